@@ -1,0 +1,78 @@
+#include "CliCommon.h"
+
+#include "common/Errors.h"
+#include "common/Text1251.h"
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+namespace zc::cli {
+
+void Out(std::string_view cp1251) {
+    std::string u = Cp1251ToUtf8(cp1251);
+    std::fwrite(u.data(), 1, u.size(), stdout);
+}
+
+void Err(std::string_view cp1251) {
+    std::string u = Cp1251ToUtf8(cp1251);
+    std::fwrite(u.data(), 1, u.size(), stderr);
+}
+
+std::string ReadInput(const std::string& path) {
+    if (path == "-") {
+        std::ostringstream ss;
+        ss << std::cin.rdbuf();
+        return ss.str();
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw EZeltaError(Ru("не удаётся открыть файл ") + Utf8To1251(path));
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw EZeltaError(Ru("ошибка чтения файла ") + Utf8To1251(path));
+    return data;
+}
+
+std::vector<std::string> SplitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        std::size_t stop = end == std::string_view::npos ? text.size() : end;
+        std::string_view line = text.substr(pos, stop - pos);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.emplace_back(line);
+        if (end == std::string_view::npos) break;
+        pos = end + 1;
+    }
+    return lines;
+}
+
+char LocaleDecimalSeparator() {
+    char sep = 0;
+    if (std::setlocale(LC_NUMERIC, "")) {
+        const char* dp = std::localeconv()->decimal_point;
+        if (dp && (dp[0] == ',' || dp[0] == '.') && dp[1] == 0) sep = dp[0];
+        std::setlocale(LC_NUMERIC, "C");
+    }
+    if (sep) return sep;
+    // The locale is named but not installed: tell by its language.
+    const char* names[] = {"LC_ALL", "LC_NUMERIC", "LANG"};
+    for (const char* n : names) {
+        const char* v = std::getenv(n);
+        if (!v || !*v) continue;
+        std::string lang(v, std::min<std::size_t>(std::char_traits<char>::length(v), 2));
+        static const char* comma[] = {"ru", "uk", "be", "kk", "de", "fr", "es", "it", "pt", "nl", "pl", "cs",
+                                      "sk", "sv", "fi", "da", "nb", "nn", "tr", "el", "hu", "ro", "bg", "sr",
+                                      "hr", "sl", "lt", "lv", "et", "id", "az", "uz", "ka", "hy"};
+        for (const char* c : comma)
+            if (lang == c) return ',';
+        return '.';
+    }
+    return '.';
+}
+
+} // namespace zc::cli

@@ -1,0 +1,29 @@
+#pragma once
+// Shared pieces of the zcalc commands: UTF-8 input and output, usage errors, the locale's separator.
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zc::cli {
+
+// A command line that cannot be understood: exit status 2.
+class EUsage : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Writes code page 1251 text to standard output or error as UTF-8.
+void Out(std::string_view cp1251);
+void Err(std::string_view cp1251);
+// Reads a file (or standard input for "-") as bytes; throws EZeltaError when it cannot.
+std::string ReadInput(const std::string& path);
+// Splits text into lines as an editor does: "\n" or "\r\n" ends a line, a final line end adds none.
+std::vector<std::string> SplitLines(std::string_view text);
+// The decimal separator of the user's locale ("." when it cannot be told).
+char LocaleDecimalSeparator();
+
+int RunEval(const std::vector<std::string>& args);
+int RunDict(const std::vector<std::string>& args);
+
+} // namespace zc::cli

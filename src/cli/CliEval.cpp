@@ -1,0 +1,137 @@
+// zcalc eval: a formula document through the calculator page's recompute; zcalc dict.
+#include "CliCommon.h"
+
+#include "app/MultiLang.h"
+#include "calc/MultiCalc.h"
+#include "common/Errors.h"
+#include "common/Numbers.h"
+#include "common/Text1251.h"
+
+namespace zc::cli {
+namespace {
+
+struct TEvalOptions {
+    std::uint8_t base = 2;  // decimal
+    std::uint8_t angle = 1; // radians: the page's start state
+    char sep = 0;
+    std::vector<std::pair<std::string, std::string>> sets;
+    bool result = false, vars = false;
+    std::string file;
+    bool haveFile = false;
+};
+
+std::string NeedValue(const std::vector<std::string>& args, std::size_t& i) {
+    if (i + 1 >= args.size()) throw EUsage(Ru("не задано значение для ") + args[i]);
+    return args[++i];
+}
+
+TEvalOptions ParseEvalOptions(const std::vector<std::string>& args) {
+    TEvalOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--base") {
+            std::string v = NeedValue(args, i);
+            if (v == "bin") o.base = 0;
+            else if (v == "oct") o.base = 1;
+            else if (v == "dec") o.base = 2;
+            else if (v == "hex") o.base = 3;
+            else throw EUsage(Ru("неверная система исчисления: ") + Utf8To1251(v));
+        } else if (a == "--angle") {
+            std::string v = NeedValue(args, i);
+            if (v == "grad") o.angle = 0;
+            else if (v == "rad") o.angle = 1;
+            else if (v == "deg") o.angle = 2;
+            else throw EUsage(Ru("неверные единицы углов: ") + Utf8To1251(v));
+        } else if (a == "--sep") {
+            std::string v = NeedValue(args, i);
+            if (v != "." && v != ",") throw EUsage(Ru("разделитель должен быть \".\" или \",\""));
+            o.sep = v[0];
+        } else if (a == "--set") {
+            std::string v = Utf8To1251(NeedValue(args, i));
+            std::size_t eq = v.find('=');
+            if (eq == std::string::npos || TrimBlanks(v.substr(0, eq)).empty())
+                throw EUsage(Ru("ожидается --set ИМЯ=ЗНАЧЕНИЕ: ") + v);
+            o.sets.emplace_back(TrimBlanks(v.substr(0, eq)), v.substr(eq + 1));
+        } else if (a == "--result") {
+            o.result = true;
+        } else if (a == "--vars") {
+            o.vars = true;
+        } else if (a.size() > 1 && a[0] == '-') {
+            throw EUsage(Ru("неизвестный параметр: ") + Utf8To1251(a));
+        } else {
+            if (o.haveFile) throw EUsage(Ru("указано больше одного файла"));
+            o.file = a;
+            o.haveFile = true;
+        }
+    }
+    return o;
+}
+
+} // namespace
+
+int RunEval(const std::vector<std::string>& args) {
+    TEvalOptions o = ParseEvalOptions(args);
+    TScopedDecimalSeparator sep(o.sep ? o.sep : LocaleDecimalSeparator());
+
+    TZtVarList inputs;
+    for (const auto& [name, text] : o.sets) {
+        // As the variable panel reads a typed value.
+        long double v = 0;
+        if (!TryStrToFloat(NormalizeSeparators(TrimLeftBlanks(text), DecimalSeparator()), DecimalSeparator(), v))
+            throw EUsage(Ru("значение переменной ") + name + Ru(" не является числом: ") + text);
+        inputs.FindOrAdd(name).Value = TZtValue::FromNumber(static_cast<double>(v));
+    }
+
+    std::vector<std::string> lines = SplitLines(Utf8To1251(ReadInput(o.haveFile ? o.file : "-")));
+    for (std::string& line : lines) line = NormalizeCalcLine(line, DecimalSeparator());
+
+    TZtCalculator engine;
+    engine.NumberBase = o.base;
+    engine.AngleUnit = o.angle;
+    TZtMultiCalc multi(engine);
+    const TZtCalcOutcome outcome = multi.Recompute(lines, inputs);
+
+    std::string out;
+    if (o.result) {
+        out = outcome.ResultText + "\n";
+    } else {
+        for (const std::string& line : lines) out += line + "\n";
+    }
+    if (o.vars && !outcome.ParseFailed) {
+        for (int i = 0; i < engine.Variables.Count(); ++i) {
+            const TZtVarInfo& v = engine.Variables.Item(i);
+            std::string text;
+            try {
+                text = engine.FormatValue(v.Value);
+            } catch (const EMathError&) {
+                text = ValueToDecimalText(v.Value);
+            }
+            out += v.Name + " = " + text + "\n";
+        }
+    }
+    Out(out);
+    if (!outcome.ErrorText.empty()) {
+        Err(outcome.ErrorText + "\n");
+        return 1;
+    }
+    return 0;
+}
+
+int RunDict(const std::vector<std::string>& args) {
+    if (args.empty()) throw EUsage(Ru("не заданы ключи"));
+    std::string out;
+    for (const std::string& key : args) {
+        std::string text = TextByKey(Utf8To1251(key));
+        // Line breaks inside a text are printed as this system's line ends.
+        std::string plain;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+            plain += text[i];
+        }
+        out += plain + "\n";
+    }
+    Out(out);
+    return 0;
+}
+
+} // namespace zc::cli

@@ -1,0 +1,56 @@
+// zcalc: the command-line tool over the calculator's core.
+#include "CliCommon.h"
+
+#include "app/BuiltInDictionary.h"
+#include "common/Errors.h"
+#include "common/Text1251.h"
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+const char* kUsage =
+    "Использование:\n"
+    "  zcalc eval [--base bin|oct|dec|hex] [--angle deg|rad|grad] [--sep .|,]\n"
+    "             [--set ИМЯ=ЗНАЧЕНИЕ]... [--result] [--vars] [ФАЙЛ|-]\n"
+    "      вычисляет документ формул (UTF-8; \"-\" или без файла - стандартный ввод),\n"
+    "      как страница калькулятора, и печатает документ с результатами;\n"
+    "      --result печатает только итоговый результат, --vars добавляет строки\n"
+    "      ИМЯ = ЗНАЧЕНИЕ для всех переменных. Ошибка - в поток ошибок, код 1.\n"
+    "  zcalc dict КЛЮЧ...\n"
+    "      печатает тексты словаря по ключам.\n";
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace zc;
+    using namespace zc::cli;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        Err(Ru(kUsage));
+        return 2;
+    }
+    const std::string cmd = args[0];
+    args.erase(args.begin());
+    try {
+        LoadBuiltInDictionary();
+        if (cmd == "eval") return RunEval(args);
+        if (cmd == "dict") return RunDict(args);
+        if (cmd == "help" || cmd == "--help" || cmd == "-h") {
+            Out(Ru(kUsage));
+            return 0;
+        }
+        throw EUsage(Ru("неизвестная команда: ") + Utf8To1251(cmd));
+    } catch (const EUsage& e) {
+        Err("zcalc: " + std::string(e.what()) + "\n");
+        Err(Ru(kUsage));
+        return 2;
+    } catch (const EZeltaError& e) {
+        Err("zcalc: " + std::string(e.what()) + "\n");
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zcalc: %s\n", e.what());
+        return 1;
+    }
+}

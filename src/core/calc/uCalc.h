@@ -1,0 +1,170 @@
+#pragma once
+// The formula engine: one expression text becomes a tree of nodes, the tree evaluates to a value.
+#include "calc/CalcLists.h"
+#include "calc/CalcValue.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zc {
+
+class TZtCalculator;
+struct TZtMultiCalcValue;
+
+class TZtNode {
+public:
+    TZtNode(TZtCalculator* calculator, std::string text, TZtMultiCalcValue* lineRecord);
+    virtual ~TZtNode() = default;
+    TZtNode(const TZtNode&) = delete;
+    TZtNode& operator=(const TZtNode&) = delete;
+
+    // False means an error was reported to the node's engine.
+    virtual bool Evaluate(TZtValue& value);
+    virtual int Priority() const { return 0; }
+
+    std::vector<TZtNode*> Children; // slots; the tree owns the nodes
+    std::string Text;               // the token that made the node, as written
+    TZtCalculator* Calculator;
+    TZtMultiCalcValue* LineRecord;
+    TZtNode* Parent = nullptr;
+
+protected:
+    bool Fail(const std::string& message);
+};
+
+class TZtValueNode : public TZtNode {
+public:
+    using TZtNode::TZtNode;
+    bool Evaluate(TZtValue& value) override;
+    long double NumberValue = 0;
+    std::string StringValue;
+    bool IsString = false;
+};
+
+class TZtOperationNode : public TZtNode {
+public:
+    using TZtNode::TZtNode;
+    bool Evaluate(TZtValue& value) override;
+    int Priority() const override;
+};
+
+class TZtUnarNode : public TZtNode {
+public:
+    using TZtNode::TZtNode;
+    bool Evaluate(TZtValue& value) override;
+    int Priority() const override;
+};
+
+class TZtVarNode : public TZtNode {
+public:
+    using TZtNode::TZtNode;
+    bool Evaluate(TZtValue& value) override;
+};
+
+class TZtCustomFuncNode : public TZtNode {
+public:
+    using TZtNode::TZtNode;
+    const TZtFuncInfo* Info = nullptr;
+};
+
+class TZtStdFuncNode : public TZtCustomFuncNode {
+public:
+    using TZtCustomFuncNode::TZtCustomFuncNode;
+    bool Evaluate(TZtValue& value) override;
+};
+
+class TZtUserFuncNode : public TZtCustomFuncNode {
+public:
+    using TZtCustomFuncNode::TZtCustomFuncNode;
+    bool Evaluate(TZtValue& value) override;
+};
+
+// A parsed expression: owns every node; freeing it never recurses, however deep the tree.
+class TZtTree {
+public:
+    TZtNode* Root = nullptr;
+    template <class T> T* Make(TZtCalculator* calc, std::string text, TZtMultiCalcValue* line) {
+        auto node = std::make_unique<T>(calc, std::move(text), line);
+        T* p = node.get();
+        nodes_.push_back(std::move(node));
+        return p;
+    }
+    bool Evaluate(TZtValue& value) { return Root->Evaluate(value); }
+    std::size_t NodeCount() const { return nodes_.size(); }
+
+private:
+    std::vector<std::unique_ptr<TZtNode>> nodes_;
+};
+using TZtTreePtr = std::unique_ptr<TZtTree>;
+
+// Limits that keep hostile or runaway input from exhausting the stack.
+constexpr int MaxBracketDepth = 200;  // nested brackets and calls in one expression
+constexpr int MaxTreeDepth = 1000;    // operators stacked in one expression
+constexpr int MaxEvaluationDepth = 4000; // nodes being evaluated at once, user function calls included
+
+class TZtCalculator {
+public:
+    TZtCalculator();
+    ~TZtCalculator();
+    TZtCalculator(const TZtCalculator&) = delete;
+    TZtCalculator& operator=(const TZtCalculator&) = delete;
+
+    // True when a complete tree was built. False with an empty ErrorText: nothing to calculate.
+    bool Parse(std::string_view text, TZtMultiCalcValue* lineRecord, TZtTreePtr& root);
+    // Evaluates a tree of this engine. Floating-point and integer faults are reported as errors
+    // with the line prefix, like every other evaluation error.
+    bool EvaluateTree(TZtTree& tree, TZtValue& value);
+    // The text of a value in the current number base. Throws EInvalidOp for a value outside the
+    // 64-bit range in a base other than decimal.
+    std::string FormatValue(const TZtValue& value) const;
+    void SetError(const std::string& message, int line);
+
+    std::uint8_t AngleUnit = 2;  // 0 grads, 1 radians, 2 degrees
+    std::uint8_t NumberBase = 2; // 0 binary, 1 octal, 2 decimal, 3 hexadecimal
+    TZtVarList Variables;
+    TZtFuncList Functions;
+    std::string ErrorText;
+    TZtCalculator* RootCalculator = nullptr;
+    std::vector<std::string> CallStack;
+    int ErrorCount = 0;
+    int ErrorLine = 0;
+    int EvaluationDepth = 0; // on the outermost engine: nodes under evaluation
+
+    // The outermost engine of a chain of user-function calls.
+    TZtCalculator& Root() { return RootCalculator ? *RootCalculator : *this; }
+    // Reports an error with the line of `lineRecord` (0 when none).
+    void SetErrorAt(const std::string& message, const TZtMultiCalcValue* lineRecord);
+
+private:
+    friend class TZtParser;
+};
+
+// Counts nodes under evaluation on the outermost engine, so that no chain of expressions and user
+// function calls can run the stack out.
+class TZtDepthGuard {
+public:
+    explicit TZtDepthGuard(TZtCalculator& calc) : root_(calc.Root()) { ++root_.EvaluationDepth; }
+    ~TZtDepthGuard() { --root_.EvaluationDepth; }
+    bool TooDeep() const { return root_.EvaluationDepth > MaxEvaluationDepth; }
+    TZtDepthGuard(const TZtDepthGuard&) = delete;
+    TZtDepthGuard& operator=(const TZtDepthGuard&) = delete;
+
+private:
+    TZtCalculator& root_;
+};
+std::string TooDeepText();
+
+// Operator priority of an operator text (any case).
+int OperatorPriority(std::string_view text);
+// The general text form of a numeric value in the decimal base (Empty is 0).
+std::string ValueToDecimalText(const TZtValue& value);
+// Text of a value for string operations: a String as it is, a number in the decimal text form.
+std::string ValueToText(const TZtValue& value);
+// Evaluates a formula of one variable X in a fresh engine; 0 when nothing parses or evaluation fails.
+TZtValue EvaluateWithX(std::string_view expression, double x);
+// "%s" in a text replaced by the argument.
+std::string FormatText(std::string_view pattern, std::string_view arg);
+
+} // namespace zc

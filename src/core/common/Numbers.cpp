@@ -1,0 +1,247 @@
+#include "common/Numbers.h"
+
+#include "common/Errors.h"
+#include "common/Text1251.h"
+
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace zc {
+namespace {
+
+std::atomic<char> gDecimalSeparator{'.'};
+
+// A finite non-zero value as decimal digits d1 d2 ... with value = 0.d1d2... * 10^exponent.
+struct TDecimal {
+    bool negative = false;
+    std::string digits; // no leading zeros; empty means zero
+    int exponent = 0;
+};
+
+// 18 significant digits (all an 80-bit value holds), as the platform's conversions take them before
+// rounding to what is shown.
+TDecimal ToDecimal(long double v) {
+    TDecimal d;
+    if (v == 0) return d;
+    d.negative = std::signbit(v);
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 17);
+    std::string_view s(buf, res.ptr - buf);
+    std::size_t e = s.find('e');
+    for (char c : s.substr(0, e))
+        if (c != '.') d.digits += c;
+    int exp10 = 0;
+    std::from_chars(s.data() + e + (s[e + 1] == '+' ? 2 : 1), s.data() + s.size(), exp10);
+    d.exponent = exp10 + 1;
+    return d;
+}
+
+// Keeps `keep` digits, rounding half away from zero; may carry into a new leading digit.
+void RoundDigits(TDecimal& d, int keep) {
+    if (d.digits.empty()) return;
+    if (keep < 0) {
+        d.digits.clear();
+        return;
+    }
+    if (static_cast<std::size_t>(keep) >= d.digits.size()) return;
+    bool up = d.digits[keep] >= '5';
+    d.digits.resize(keep);
+    if (up) {
+        int i = keep - 1;
+        while (i >= 0 && d.digits[i] == '9') d.digits[i--] = '0';
+        if (i >= 0) {
+            ++d.digits[i];
+        } else {
+            d.digits.insert(d.digits.begin(), '1');
+            ++d.exponent;
+        }
+    }
+    while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+}
+
+bool IsSpace(char c) { return c == ' '; }
+
+std::string ConvertErrorText(std::string_view text) {
+    return "'" + std::string(text) + Ru("' не является правильным числом");
+}
+
+} // namespace
+
+char DecimalSeparator() { return gDecimalSeparator.load(std::memory_order_relaxed); }
+void SetDecimalSeparator(char sep) { gDecimalSeparator.store(sep, std::memory_order_relaxed); }
+
+std::string FloatToStrGeneral(long double value, char sep) {
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+    TDecimal d = ToDecimal(value);
+    RoundDigits(d, 15);
+    if (d.digits.empty()) return "0";
+    std::string out = d.negative ? "-" : "";
+    const int n = static_cast<int>(d.digits.size());
+    if (d.exponent <= 15 && d.exponent >= -4) {
+        if (d.exponent <= 0) {
+            out += '0';
+            out += sep;
+            out.append(-d.exponent, '0');
+            out += d.digits;
+        } else if (n <= d.exponent) {
+            out += d.digits;
+            out.append(d.exponent - n, '0');
+        } else {
+            out.append(d.digits, 0, d.exponent);
+            out += sep;
+            out.append(d.digits, d.exponent);
+        }
+    } else {
+        out += d.digits[0];
+        if (n > 1) {
+            out += sep;
+            out.append(d.digits, 1);
+        }
+        out += 'E';
+        out += std::to_string(d.exponent - 1);
+    }
+    return out;
+}
+
+bool TryStrToFloat(std::string_view text, char sep, long double& value) {
+    std::size_t i = 0, n = text.size();
+    while (i < n && IsSpace(text[i])) ++i;
+    std::string norm;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+        if (text[i] == '-') norm += '-';
+        ++i;
+    }
+    int mantissaDigits = 0, firstSignificant = 0, intDigits = 0;
+    bool seenSignificant = false;
+    while (i < n && text[i] >= '0' && text[i] <= '9') {
+        if (text[i] != '0' && !seenSignificant) {
+            seenSignificant = true;
+            firstSignificant = intDigits;
+        }
+        norm += text[i++];
+        ++mantissaDigits;
+        ++intDigits;
+    }
+    int fracLeadingZeros = 0;
+    if (i < n && text[i] == sep) {
+        norm += '.';
+        ++i;
+        while (i < n && text[i] >= '0' && text[i] <= '9') {
+            if (text[i] == '0' && !seenSignificant) ++fracLeadingZeros;
+            if (text[i] != '0') seenSignificant = true;
+            norm += text[i++];
+            ++mantissaDigits;
+        }
+    }
+    if (mantissaDigits == 0) return false;
+    long long exp10 = 0;
+    if (i < n && (text[i] == 'E' || text[i] == 'e')) {
+        ++i;
+        bool negExp = false;
+        if (i < n && (text[i] == '+' || text[i] == '-')) negExp = text[i++] == '-';
+        int expDigits = 0;
+        while (i < n && text[i] >= '0' && text[i] <= '9') {
+            if (exp10 < 100000) exp10 = exp10 * 10 + (text[i] - '0');
+            ++i;
+            ++expDigits;
+        }
+        if (expDigits == 0) return false;
+        if (negExp) exp10 = -exp10;
+        norm += 'e';
+        norm += std::to_string(exp10);
+    }
+    while (i < n && IsSpace(text[i])) ++i;
+    if (i != n) return false;
+    if (!seenSignificant) {
+        value = 0;
+        return true;
+    }
+    long double v = 0;
+    auto res = std::from_chars(norm.data(), norm.data() + norm.size(), v);
+    if (res.ec == std::errc::result_out_of_range) {
+        // Magnitude of the first significant digit decides between underflow (0) and overflow.
+        long long magnitude = exp10 + (intDigits > 0 ? intDigits - firstSignificant : -fracLeadingZeros);
+        if (magnitude < 0) {
+            value = 0;
+            return true;
+        }
+        return false;
+    }
+    if (res.ec != std::errc() || res.ptr != norm.data() + norm.size()) return false;
+    value = v;
+    return true;
+}
+
+long double StrToFloat(std::string_view text, char sep) {
+    long double v = 0;
+    if (!TryStrToFloat(text, sep, v)) throw EConvertError(ConvertErrorText(text), std::string(text));
+    return v;
+}
+
+std::string FmtFixed(long double value, int decimals) {
+    TDecimal d = ToDecimal(value);
+    RoundDigits(d, d.exponent + decimals);
+    std::string out;
+    if (!d.digits.empty() && d.negative) out += '-';
+    const int n = static_cast<int>(d.digits.size());
+    // Integer part.
+    if (d.digits.empty() || d.exponent <= 0) {
+        out += '0';
+    } else {
+        for (int k = 0; k < d.exponent; ++k) out += k < n ? d.digits[k] : '0';
+    }
+    if (decimals > 0) {
+        out += ',';
+        for (int k = 0; k < decimals; ++k) {
+            int idx = d.exponent + k;
+            out += (!d.digits.empty() && idx >= 0 && idx < n) ? d.digits[idx] : '0';
+        }
+    }
+    return out;
+}
+
+std::string NormalizeSeparators(std::string_view text, char sep) {
+    std::string s(text);
+    std::size_t p = s.find(',');
+    if (p != std::string::npos) s[p] = sep;
+    p = s.find('.');
+    if (p != std::string::npos) s[p] = sep;
+    return s;
+}
+
+double StrToFloatLoose(std::string_view text) {
+    std::string s = TrimLeftBlanks(text);
+    if (s.empty()) return 0;
+    s = NormalizeSeparators(s, '.');
+    long double v = 0;
+    if (!TryStrToFloat(s, '.', v) || std::fabs(v) > 1.7976931348623157e308L)
+        throw EConvertError(ConvertErrorText(text), std::string(text));
+    return static_cast<double>(v);
+}
+
+double EditNumber(std::string_view text) {
+    if (TrimBlanks(text) == "-") return 0;
+    return StrToFloatLoose(text);
+}
+
+std::int64_t RoundHalfEven(long double value, const std::string& operation) {
+    if (!std::isfinite(value) || std::fabs(value) >= 9223372036854775807.5L)
+        throw EInvalidOp(Ru("недопустимая операция"), operation);
+    long double r = std::nearbyint(value); // the default rounding mode rounds ties to even
+    if (r >= 9223372036854775808.0L || r < -9223372036854775808.0L)
+        throw EInvalidOp(Ru("недопустимая операция"), operation);
+    return static_cast<std::int64_t>(r);
+}
+
+std::int64_t TruncToInt64(long double value, const std::string& operation) {
+    if (!std::isfinite(value)) throw EInvalidOp(Ru("недопустимая операция"), operation);
+    long double t = std::trunc(value);
+    if (t >= 9223372036854775808.0L || t < -9223372036854775808.0L)
+        throw EInvalidOp(Ru("недопустимая операция"), operation);
+    return static_cast<std::int64_t>(t);
+}
+
+} // namespace zc

@@ -19,7 +19,7 @@ std::vector<std::pair<std::string, std::string>> ParseDictSource(std::string_vie
         pos = end + 1;
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty() || line[0] == '#') continue;
+        if (line.find_first_not_of(" \t") == std::string_view::npos || line[0] == '#') continue;
         auto fail = [&](const std::string& what) {
             throw EDataError("line " + std::to_string(lineNo) + ": " + what);
         };

@@ -3,7 +3,9 @@
 #include "calc/CalcLists.h"
 #include "calc/CalcValue.h"
 
+#include <cstddef>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +14,42 @@ namespace zc {
 
 class TZtCalculator;
 struct TZtMultiCalcValue;
+
+class TZtNode;
+
+// A node's child slots: up to three inline, more on the heap (function calls with many parameters).
+class TZtSlots {
+public:
+    TZtSlots() = default;
+    TZtSlots(const TZtSlots&) = delete;
+    TZtSlots& operator=(const TZtSlots&) = delete;
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    TZtNode*& operator[](std::size_t i) { return data_[i]; }
+    TZtNode* operator[](std::size_t i) const { return data_[i]; }
+    TZtNode** begin() { return data_; }
+    TZtNode** end() { return data_ + count_; }
+    TZtNode* const* begin() const { return data_; }
+    TZtNode* const* end() const { return data_ + count_; }
+    void assign(std::size_t n, TZtNode* value) {
+        if (n <= kInline) {
+            heap_.reset();
+            data_ = inline_;
+        } else {
+            heap_ = std::make_unique<TZtNode*[]>(n);
+            data_ = heap_.get();
+        }
+        count_ = n;
+        for (std::size_t i = 0; i < n; ++i) data_[i] = value;
+    }
+
+private:
+    static constexpr std::size_t kInline = 3;
+    TZtNode* inline_[kInline] = {nullptr, nullptr, nullptr};
+    std::unique_ptr<TZtNode*[]> heap_;
+    TZtNode** data_ = inline_;
+    std::size_t count_ = 2;
+};
 
 class TZtNode {
 public:
@@ -24,7 +62,7 @@ public:
     virtual bool Evaluate(TZtValue& value);
     virtual int Priority() const { return 0; }
 
-    std::vector<TZtNode*> Children; // slots; the tree owns the nodes
+    TZtSlots Children; // two slots at creation; the tree owns the nodes
     std::string Text;               // the token that made the node, as written
     TZtCalculator* Calculator;
     TZtMultiCalcValue* LineRecord;
@@ -81,21 +119,31 @@ public:
     bool Evaluate(TZtValue& value) override;
 };
 
-// A parsed expression: owns every node; freeing it never recurses, however deep the tree.
+// A parsed expression: owns every node, kept together in one arena; freeing it never recurses,
+// however deep the tree.
 class TZtTree {
 public:
+    TZtTree() = default;
+    ~TZtTree() {
+        for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) (*it)->~TZtNode();
+    }
+    TZtTree(const TZtTree&) = delete;
+    TZtTree& operator=(const TZtTree&) = delete;
+
     TZtNode* Root = nullptr;
     template <class T> T* Make(TZtCalculator* calc, std::string text, TZtMultiCalcValue* line) {
-        auto node = std::make_unique<T>(calc, std::move(text), line);
-        T* p = node.get();
-        nodes_.push_back(std::move(node));
+        void* mem = arena_.allocate(sizeof(T), alignof(T));
+        T* p = new (mem) T(calc, std::move(text), line);
+        nodes_.push_back(p);
         return p;
     }
     bool Evaluate(TZtValue& value) { return Root->Evaluate(value); }
     std::size_t NodeCount() const { return nodes_.size(); }
 
 private:
-    std::vector<std::unique_ptr<TZtNode>> nodes_;
+    alignas(std::max_align_t) std::byte initial_[640];
+    std::pmr::monotonic_buffer_resource arena_{initial_, sizeof initial_};
+    std::pmr::vector<TZtNode*> nodes_{&arena_};
 };
 using TZtTreePtr = std::unique_ptr<TZtTree>;
 

@@ -13,7 +13,7 @@
 namespace zc {
 
 TZtNode::TZtNode(TZtCalculator* calculator, std::string text, TZtMultiCalcValue* lineRecord)
-    : Children(2, nullptr), Text(std::move(text)), Calculator(calculator), LineRecord(lineRecord) {}
+    : Text(std::move(text)), Calculator(calculator), LineRecord(lineRecord) {}
 
 bool TZtNode::Fail(const std::string& message) {
     Calculator->SetErrorAt(message, LineRecord);

@@ -22,6 +22,12 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
+bool IsBlankText(std::string_view text) {
+    for (char c : text)
+        if (static_cast<unsigned char>(c) > ' ') return false;
+    return true;
+}
+
 bool IsOperatorWord(std::string_view upper) {
     return upper == "AND" || upper == "OR" || upper == "XOR" || upper == "MOD" || upper == "DIV";
 }
@@ -291,7 +297,7 @@ bool TZtParser::ParseCall(const TToken& tok, std::string_view& rest, TZtNode*& n
 
 bool TZtParser::ParseExpr(std::string_view text, TZtNode*& root) {
     root = nullptr;
-    if (TrimBlanks(text).empty()) return false;
+    if (IsBlankText(text)) return false;
     std::string_view rest = text;
     TZtNode* last = nullptr;
     while (true) {
@@ -371,13 +377,20 @@ bool TZtParser::ParseExpr(std::string_view text, TZtNode*& root) {
 bool TZtCalculator::Parse(std::string_view text, TZtMultiCalcValue* lineRecord, TZtTreePtr& root) {
     ErrorText.clear();
     root.reset();
-    if (TrimBlanks(text).empty()) return false;
+    if (IsBlankText(text)) return false;
     std::string balance = CheckBalance(text);
     if (!balance.empty()) {
         SetErrorAt(balance, lineRecord);
         return false;
     }
-    const std::string clean = RemoveCyrillic(text);
+    std::string cleaned;
+    std::string_view clean = text;
+    for (char c : text)
+        if (IsCyrillic1251(static_cast<unsigned char>(c))) {
+            cleaned = RemoveCyrillic(text);
+            clean = cleaned;
+            break;
+        }
     auto tree = std::make_unique<TZtTree>();
     TZtParser parser(*this, lineRecord, *tree);
     TZtNode* top = nullptr;

@@ -27,7 +27,13 @@ TDecimal ToDecimal(long double v) {
     if (v == 0) return d;
     d.negative = std::signbit(v);
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 17);
+    const long double mag = std::fabs(v);
+    const double asDouble = static_cast<double>(mag);
+    // Most values are doubles: their digits come from the fast double conversion, with the same
+    // exact rounding as the extended one.
+    auto res = static_cast<long double>(asDouble) == mag
+                   ? std::to_chars(buf, buf + sizeof buf, asDouble, std::chars_format::scientific, 17)
+                   : std::to_chars(buf, buf + sizeof buf, mag, std::chars_format::scientific, 17);
     std::string_view s(buf, res.ptr - buf);
     std::size_t e = s.find('e');
     for (char c : s.substr(0, e))
@@ -159,6 +165,39 @@ bool TryStrToFloat(std::string_view text, char sep, long double& value) {
         value = 0;
         return true;
     }
+    // Up to 19 significant digits and a small power of ten convert exactly in extended precision with
+    // a single rounding, which is what the full conversion gives too.
+    {
+        std::uint64_t mantissa = 0;
+        int digits = 0, fracDigits = 0;
+        bool afterPoint = false, fits = true;
+        for (char c : norm) {
+            if (c == '.') {
+                afterPoint = true;
+                continue;
+            }
+            if (c == 'e') break;
+            if (c < '0' || c > '9') continue;
+            if (afterPoint) ++fracDigits;
+            if (mantissa == 0 && c == '0') continue;
+            if (++digits > 19) {
+                fits = false;
+                break;
+            }
+            mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+        }
+        const long long e10 = exp10 - fracDigits;
+        if (fits && e10 >= -27 && e10 <= 27) {
+            static const long double kPow10[28] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,
+                                                   1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+                                                   1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L,
+                                                   1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+            long double m = static_cast<long double>(mantissa);
+            long double r = e10 >= 0 ? m * kPow10[e10] : m / kPow10[-e10];
+            value = norm[0] == '-' ? -r : r;
+            return true;
+        }
+    }
     long double v = 0;
     auto res = std::from_chars(norm.data(), norm.data() + norm.size(), v);
     if (res.ec == std::errc::result_out_of_range) {
@@ -182,6 +221,7 @@ long double StrToFloat(std::string_view text, char sep) {
 }
 
 std::string FmtFixed(long double value, int decimals) {
+    if (!std::isfinite(value)) return FloatToStrGeneral(value, '.');
     TDecimal d = ToDecimal(value);
     RoundDigits(d, d.exponent + decimals);
     std::string out;
@@ -228,8 +268,7 @@ double EditNumber(std::string_view text) {
 }
 
 std::int64_t RoundHalfEven(long double value, const std::string& operation) {
-    if (!std::isfinite(value) || std::fabs(value) >= 9223372036854775807.5L)
-        throw EInvalidOp(Ru("недопустимая операция"), operation);
+    if (!std::isfinite(value)) throw EInvalidOp(Ru("недопустимая операция"), operation);
     long double r = std::nearbyint(value); // the default rounding mode rounds ties to even
     if (r >= 9223372036854775808.0L || r < -9223372036854775808.0L)
         throw EInvalidOp(Ru("недопустимая операция"), operation);

@@ -83,7 +83,7 @@ std::string Utf8To1251(std::string_view s) {
             ++i;
             continue;
         }
-        int len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
+        int len = c >= 0xF8 ? 0 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
         if (len == 0 || i + len > s.size()) {
             out += '?';
             ++i;
@@ -99,7 +99,8 @@ std::string Utf8To1251(std::string_view s) {
             }
             cp = (cp << 6) | (cc & 0x3F);
         }
-        if (!ok) {
+        static const char32_t kShortest[5] = {0, 0, 0x80, 0x800, 0x10000};
+        if (!ok || cp < kShortest[len]) { // over-long forms are malformed
             out += '?';
             ++i;
             continue;

@@ -10,25 +10,40 @@ namespace zc {
 TZtVarInfo& TZtVarList::FindOrAdd(std::string_view name) {
     std::string key = UpperCase1251(name);
     auto it = index_.find(key);
-    if (it != index_.end()) return *it->second;
-    auto info = std::make_unique<TZtVarInfo>();
-    info->Name = std::string(name);
-    TZtVarInfo* p = info.get();
-    items_.push_back(std::move(info));
-    index_.emplace(std::move(key), p);
+    TZtVarInfo* p;
+    if (it != index_.end()) {
+        return Revive(*it->second, name);
+    } else {
+        auto info = std::make_unique<TZtVarInfo>();
+        info->Name = std::string(name);
+        p = info.get();
+        items_.push_back(std::move(info));
+        index_.emplace(std::move(key), p);
+    }
+    p->ListGeneration = generation_;
+    live_.push_back(p);
     sortedValid_ = false;
     return *p;
 }
 
+TZtVarInfo& TZtVarList::Revive(TZtVarInfo& entry, std::string_view name) {
+    if (entry.ListGeneration == generation_) return entry;
+    entry = TZtVarInfo{};
+    entry.Name = std::string(name);
+    entry.ListGeneration = generation_;
+    live_.push_back(&entry);
+    sortedValid_ = false;
+    return entry;
+}
+
 TZtVarInfo* TZtVarList::Find(std::string_view name) const {
     auto it = index_.find(UpperCase1251(name));
-    return it == index_.end() ? nullptr : it->second;
+    return it == index_.end() || it->second->ListGeneration != generation_ ? nullptr : it->second;
 }
 
 TZtVarInfo& TZtVarList::Item(int i) const {
     if (!sortedValid_) {
-        sorted_.clear();
-        for (const auto& p : items_) sorted_.push_back(p.get());
+        sorted_ = live_;
         // Upper-cased bytes, then byte order; equal upper-case names cannot occur.
         std::sort(sorted_.begin(), sorted_.end(), [](const TZtVarInfo* a, const TZtVarInfo* b) {
             return CompareText1251(a->Name, b->Name) < 0;
@@ -39,15 +54,20 @@ TZtVarInfo& TZtVarList::Item(int i) const {
 }
 
 void TZtVarList::Clear() {
-    items_.clear();
-    index_.clear();
+    // Keep the entries for reuse unless most of them have gone unused for a while.
+    if (items_.size() > 4 * live_.size() + 256) {
+        items_.clear();
+        index_.clear();
+        ++epoch_;
+    }
+    live_.clear();
     sorted_.clear();
     sortedValid_ = true;
     ++generation_;
 }
 
 void TZtVarList::CopyValuesFrom(const TZtVarList& other) {
-    for (const auto& v : other.items_)
+    for (const TZtVarInfo* v : other.live_)
         if (TZtVarInfo* mine = Find(v->Name)) mine->Value = v->Value;
 }
 

@@ -15,6 +15,7 @@ struct TZtVarInfo {
     std::string Name;       // as first written
     bool IsAssigned = false; // stands on the left of ":=": an output
     void* OutputControl = nullptr; // the page's display of the value; the engine never reads it
+    unsigned ListGeneration = 0;   // the list's generation this entry belongs to (internal)
 };
 
 struct TZtVarOtherInfo {
@@ -29,7 +30,7 @@ class TZtVarList {
 public:
     TZtVarInfo& FindOrAdd(std::string_view name);
     TZtVarInfo* Find(std::string_view name) const;
-    int Count() const { return static_cast<int>(items_.size()); }
+    int Count() const { return static_cast<int>(live_.size()); }
     TZtVarInfo& Item(int i) const; // in name order
     void Clear();                  // variables only; units and descriptions stay
     void CopyValuesFrom(const TZtVarList& other);
@@ -42,15 +43,24 @@ public:
 
     // Changes whenever variables are removed, so cached references can be checked.
     unsigned Generation() const { return generation_; }
+    // Changes when entries are freed: a reference kept from an earlier generation of the same epoch
+    // still points to an entry of this list and may be brought back with Revive.
+    unsigned Epoch() const { return epoch_; }
+    // FindOrAdd for an entry this list handed out before, without looking its name up.
+    TZtVarInfo& Revive(TZtVarInfo& entry, std::string_view name);
 
 private:
-    std::vector<std::unique_ptr<TZtVarInfo>> items_; // insertion order
+    // Cleared entries stay allocated and come back to life when their name is added again, so a
+    // recompute that rebuilds the same variables does not allocate them anew.
+    std::vector<std::unique_ptr<TZtVarInfo>> items_; // every entry, live or not
     std::unordered_map<std::string, TZtVarInfo*> index_;
+    std::vector<TZtVarInfo*> live_; // insertion order
     mutable std::vector<TZtVarInfo*> sorted_;
     mutable bool sortedValid_ = true;
     std::vector<std::unique_ptr<TZtVarOtherInfo>> others_;
     std::unordered_map<std::string, TZtVarOtherInfo*> otherIndex_;
-    unsigned generation_ = 0;
+    unsigned generation_ = 1;
+    unsigned epoch_ = 0;
 };
 
 enum class TZtNodeClass : std::uint8_t { StdFunc, UserFunc };

@@ -25,6 +25,15 @@ struct TZtMultiCalcValue {
     std::size_t MarkerColumn = 0; // 0-based position of the marker in that line
     bool TrailIsComment = false;
     std::string ResultText; // the result as written back (a String as a quoted literal)
+    std::uint8_t ShownBase = 0; // the number base and separator ResultText was written with
+    char ShownSeparator = 0;
+
+    std::string RawText;            // the physical lines joined by "\n": what the record was made from
+    std::vector<std::string> Names; // names the line registers, in order: the assigned one, then the
+                                    // expression's variables
+    TZtVarInfo* Var = nullptr;      // the assigned variable in this pass's list
+    std::vector<TZtVarInfo*> NameEntries; // the list's entries for Names, valid while its epoch holds
+    unsigned NameEpoch = 0;
 };
 
 // What the page shows after a pass.
@@ -60,7 +69,26 @@ public:
     std::function<void(TZtVarInfo&, const std::string&)> OnOutput;
 
 private:
+    // Settings a parse depends on besides the text; records made under other settings are not reused.
+    struct TParseSettings {
+        std::uint8_t NumberBase = 0;
+        char Separator = 0;
+        std::size_t Functions = 0; // signature of the user functions' names and parameter counts
+        bool operator==(const TParseSettings&) const = default;
+    };
+    TParseSettings CurrentSettings() const;
+    std::unique_ptr<TZtMultiCalcValue> TakeReusable(std::string_view raw);
+    void RegisterNames(TZtMultiCalcValue& r);
+
     std::vector<std::unique_ptr<TZtMultiCalcValue>> records_;
+    // Parsed records of the previous pass: an unchanged line is not parsed again, which keeps a
+    // keystroke in a long document fast. Lines are matched in order first (an edit touches few lines),
+    // then through an index of the raw texts' hashes, built only when the order breaks.
+    std::vector<std::unique_ptr<TZtMultiCalcValue>> reusable_;
+    std::size_t reuseCursor_ = 0;
+    std::vector<std::pair<std::size_t, std::size_t>> reuseIndex_; // (hash, position), sorted
+    bool reuseIndexBuilt_ = false;
+    TParseSettings settings_;
 };
 
 // The editor's rewrite of one line as the user types: outside quotes and before the first "//",

@@ -81,11 +81,17 @@ public:
     bool IsString = false;
 };
 
+enum class TZtOp : std::uint8_t { Add, Sub, Mul, Div, Pow, Eq, Lt, Gt, Ne, Le, Ge, And, Or, Xor, IntDiv, Mod, None };
+// The operator of an operator text (any case).
+TZtOp OperatorOf(std::string_view text);
+
 class TZtOperationNode : public TZtNode {
 public:
-    using TZtNode::TZtNode;
+    TZtOperationNode(TZtCalculator* calculator, std::string text, TZtMultiCalcValue* lineRecord)
+        : TZtNode(calculator, std::move(text), lineRecord), Op(OperatorOf(Text)) {}
     bool Evaluate(TZtValue& value) override;
     int Priority() const override;
+    const TZtOp Op;
 };
 
 class TZtUnarNode : public TZtNode {
@@ -99,6 +105,11 @@ class TZtVarNode : public TZtNode {
 public:
     using TZtNode::TZtNode;
     bool Evaluate(TZtValue& value) override;
+
+private:
+    // The variable found last time, valid while the engine's list has not been cleared since.
+    TZtVarInfo* cached_ = nullptr;
+    unsigned cachedGeneration_ = 0;
 };
 
 class TZtCustomFuncNode : public TZtNode {
@@ -179,6 +190,8 @@ public:
     int ErrorCount = 0;
     int ErrorLine = 0;
     int EvaluationDepth = 0; // on the outermost engine: nodes under evaluation
+    // When set, every variable name a parse registers is also appended here, in order.
+    std::vector<std::string>* RegisteredNames = nullptr;
 
     // The outermost engine of a chain of user-function calls.
     TZtCalculator& Root() { return RootCalculator ? *RootCalculator : *this; }

@@ -74,7 +74,22 @@ bool TZtValueNode::Evaluate(TZtValue& value) {
     return true;
 }
 
-int TZtOperationNode::Priority() const { return OperatorPriority(Text); }
+int TZtOperationNode::Priority() const {
+    switch (Op) {
+    case TZtOp::Pow: return 5;
+    case TZtOp::IntDiv:
+    case TZtOp::Mod:
+    case TZtOp::And: return 4;
+    case TZtOp::Mul:
+    case TZtOp::Div: return 3;
+    case TZtOp::Add:
+    case TZtOp::Sub:
+    case TZtOp::Or:
+    case TZtOp::Xor: return 2;
+    case TZtOp::None: return 0;
+    default: return 1;
+    }
+}
 int TZtUnarNode::Priority() const { return OperatorPriority(Text); }
 
 bool TZtOperationNode::Evaluate(TZtValue& value) {
@@ -89,11 +104,13 @@ bool TZtOperationNode::Evaluate(TZtValue& value) {
         if (!b.IsString()) b = TZtValue::FromString(ValueToDecimalText(b));
     }
     const std::string& op = Text;
-    if (op == "+" && strings) {
-        value = TZtValue::FromString(a.Str + b.Str);
-        return true;
-    }
-    if (op == "=" || op == "<" || op == ">" || op == "<>" || op == "<=" || op == ">=") {
+    switch (Op) {
+    case TZtOp::Eq:
+    case TZtOp::Lt:
+    case TZtOp::Gt:
+    case TZtOp::Ne:
+    case TZtOp::Le:
+    case TZtOp::Ge: {
         int c;
         if (strings) {
             c = a.Str.compare(b.Str);
@@ -101,12 +118,26 @@ bool TZtOperationNode::Evaluate(TZtValue& value) {
             long double x = a.AsExtended(), y = b.AsExtended();
             c = x < y ? -1 : x > y ? 1 : 0;
         }
-        bool holds = op == "=" ? c == 0 : op == "<" ? c < 0 : op == ">" ? c > 0 : op == "<>" ? c != 0 : op == "<=" ? c <= 0 : c >= 0;
+        bool holds = Op == TZtOp::Eq   ? c == 0
+                     : Op == TZtOp::Lt ? c < 0
+                     : Op == TZtOp::Gt ? c > 0
+                     : Op == TZtOp::Ne ? c != 0
+                     : Op == TZtOp::Le ? c <= 0
+                                       : c >= 0;
         value = TZtValue::FromNumber(holds ? 1 : 0);
         return true;
     }
+    case TZtOp::Add:
+        if (strings) {
+            value = TZtValue::FromString(a.Str + b.Str);
+            return true;
+        }
+        break;
+    default: break;
+    }
     if (strings) return Fail(FormatText(Ru("Операция \"%s\" не допустима для строковых значений"), op));
-    if (op == "^") {
+    switch (Op) {
+    case TZtOp::Pow: {
         const double x = static_cast<double>(a.AsExtended()), y = static_cast<double>(b.AsExtended());
         if (x == 0) {
             if (y == 0) return Fail(TextByKey("dzsNeopredelennost"));
@@ -120,35 +151,40 @@ bool TZtOperationNode::Evaluate(TZtValue& value) {
         value = TZtValue::FromNumber(static_cast<double>(r));
         return true;
     }
-    if (op == "-" || op == "*" || op == "+") {
+    case TZtOp::Add:
+    case TZtOp::Sub:
+    case TZtOp::Mul:
         value = Arithmetic(op[0], a, b, op);
         return true;
-    }
-    if (op == "/") {
+    case TZtOp::Div:
         if (b.AsExtended() == 0) return Fail(TextByKey("dzsDelenie_na_nol"));
         value = TZtValue::FromNumber(ToDoubleChecked(a.AsExtended() / b.AsExtended(), op));
         return true;
-    }
-    const std::string up = UpperCase1251(op);
-    const std::int32_t x = Low32(a, op), y = Low32(b, op);
-    if (up == "AND") {
-        value = TZtValue::FromInteger(x & y);
-    } else if (up == "OR") {
-        value = TZtValue::FromInteger(x | y);
-    } else if (up == "XOR") {
-        value = TZtValue::FromInteger(x ^ y);
-    } else if (up == "DIV" || up == "MOD") {
-        if (y == 0) return Fail(TextByKey("dzsDelenie_na_nol"));
-        if (x == INT32_MIN && y == -1) {
-            if (up == "DIV") throw EOverflow(OverflowText(), op);
-            value = TZtValue::FromInteger(0);
+    case TZtOp::And:
+    case TZtOp::Or:
+    case TZtOp::Xor:
+    case TZtOp::IntDiv:
+    case TZtOp::Mod: {
+        const std::int32_t x = Low32(a, op), y = Low32(b, op);
+        if (Op == TZtOp::And) {
+            value = TZtValue::FromInteger(x & y);
+        } else if (Op == TZtOp::Or) {
+            value = TZtValue::FromInteger(x | y);
+        } else if (Op == TZtOp::Xor) {
+            value = TZtValue::FromInteger(x ^ y);
         } else {
-            value = TZtValue::FromInteger(up == "DIV" ? x / y : x % y);
+            if (y == 0) return Fail(TextByKey("dzsDelenie_na_nol"));
+            if (x == INT32_MIN && y == -1) {
+                if (Op == TZtOp::IntDiv) throw EOverflow(OverflowText(), op);
+                value = TZtValue::FromInteger(0);
+            } else {
+                value = TZtValue::FromInteger(Op == TZtOp::IntDiv ? x / y : x % y);
+            }
         }
-    } else {
-        return Fail(FormatText(TextByKey("dzsNevernoe_poloje2"), op));
+        return true;
     }
-    return true;
+    default: return Fail(FormatText(TextByKey("dzsNevernoe_poloje2"), op));
+    }
 }
 
 bool TZtUnarNode::Evaluate(TZtValue& value) {
@@ -173,7 +209,12 @@ bool TZtUnarNode::Evaluate(TZtValue& value) {
 }
 
 bool TZtVarNode::Evaluate(TZtValue& value) {
-    const TZtVarInfo* var = Calculator->Variables.Find(Text);
+    const TZtVarList& vars = Calculator->Variables;
+    if (!cached_ || cachedGeneration_ != vars.Generation()) {
+        cached_ = vars.Find(Text);
+        cachedGeneration_ = vars.Generation();
+    }
+    const TZtVarInfo* var = cached_;
     if (!var) return Fail(FormatText(TextByKey("dzsPeremennaja_"), Text));
     value = var->Value;
     return true;

@@ -85,6 +85,32 @@ std::string RemoveCyrillic(std::string_view text) {
 
 } // namespace
 
+TZtOp OperatorOf(std::string_view text) {
+    if (text.size() == 1) {
+        switch (text[0]) {
+        case '+': return TZtOp::Add;
+        case '-': return TZtOp::Sub;
+        case '*': return TZtOp::Mul;
+        case '/': return TZtOp::Div;
+        case '^': return TZtOp::Pow;
+        case '=': return TZtOp::Eq;
+        case '<': return TZtOp::Lt;
+        case '>': return TZtOp::Gt;
+        default: return TZtOp::None;
+        }
+    }
+    if (text == "<>") return TZtOp::Ne;
+    if (text == "<=") return TZtOp::Le;
+    if (text == ">=") return TZtOp::Ge;
+    std::string up = UpperCase1251(text);
+    if (up == "AND") return TZtOp::And;
+    if (up == "OR") return TZtOp::Or;
+    if (up == "XOR") return TZtOp::Xor;
+    if (up == "DIV") return TZtOp::IntDiv;
+    if (up == "MOD") return TZtOp::Mod;
+    return TZtOp::None;
+}
+
 int OperatorPriority(std::string_view text) {
     if (text.size() == 1) {
         switch (text[0]) {
@@ -327,6 +353,7 @@ bool TZtParser::ParseExpr(std::string_view text, TZtNode*& root) {
         }
         case TTokKind::Variable:
             calc_.Variables.FindOrAdd(tok.Text);
+            if (calc_.RegisteredNames) calc_.RegisteredNames->push_back(tok.Text);
             operand = tree_.Make<TZtVarNode>(&calc_, tok.Text, line_);
             break;
         case TTokKind::Function:

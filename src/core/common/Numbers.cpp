@@ -81,8 +81,34 @@ void SetDecimalSeparator(char sep) { gDecimalSeparator.store(sep, std::memory_or
 std::string FloatToStrGeneral(long double value, char sep) {
     if (std::isnan(value)) return "NAN";
     if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-    TDecimal d = ToDecimal(value);
-    RoundDigits(d, 15);
+    TDecimal d;
+    const double asDouble = static_cast<double>(value);
+    bool done = false;
+    if (value != 0 && static_cast<long double>(asDouble) == value) {
+        // The shortest digits that read back as the same double: when there are at most 15 of them,
+        // they are exactly the value rounded to 15 digits, and the slower exact expansion is not needed.
+        char buf[32];
+        auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(asDouble), std::chars_format::scientific);
+        std::string_view sv(buf, res.ptr - buf);
+        std::size_t e = sv.find('e');
+        std::size_t count = 0;
+        for (char c : sv.substr(0, e))
+            if (c != '.') ++count;
+        if (count <= 15) {
+            d.negative = std::signbit(asDouble);
+            for (char c : sv.substr(0, e))
+                if (c != '.') d.digits += c;
+            while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+            int exp10 = 0;
+            std::from_chars(sv.data() + e + (sv[e + 1] == '+' ? 2 : 1), sv.data() + sv.size(), exp10);
+            d.exponent = exp10 + 1;
+            done = true;
+        }
+    }
+    if (!done) {
+        d = ToDecimal(value);
+        RoundDigits(d, 15);
+    }
     if (d.digits.empty()) return "0";
     std::string out = d.negative ? "-" : "";
     const int n = static_cast<int>(d.digits.size());

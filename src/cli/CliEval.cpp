@@ -31,17 +31,26 @@ TEvalOptions ParseEvalOptions(const std::vector<std::string>& args) {
         const std::string& a = args[i];
         if (a == "--base") {
             std::string v = NeedValue(args, i);
-            if (v == "bin") o.base = 0;
-            else if (v == "oct") o.base = 1;
-            else if (v == "dec") o.base = 2;
-            else if (v == "hex") o.base = 3;
-            else throw EUsage(Ru("неверная система исчисления: ") + Utf8To1251(v));
+            if (v == "bin")
+                o.base = 0;
+            else if (v == "oct")
+                o.base = 1;
+            else if (v == "dec")
+                o.base = 2;
+            else if (v == "hex")
+                o.base = 3;
+            else
+                throw EUsage(Ru("неверная система исчисления: ") + Utf8To1251(v));
         } else if (a == "--angle") {
             std::string v = NeedValue(args, i);
-            if (v == "grad") o.angle = 0;
-            else if (v == "rad") o.angle = 1;
-            else if (v == "deg") o.angle = 2;
-            else throw EUsage(Ru("неверные единицы углов: ") + Utf8To1251(v));
+            if (v == "grad")
+                o.angle = 0;
+            else if (v == "rad")
+                o.angle = 1;
+            else if (v == "deg")
+                o.angle = 2;
+            else
+                throw EUsage(Ru("неверные единицы углов: ") + Utf8To1251(v));
         } else if (a == "--sep") {
             std::string v = NeedValue(args, i);
             if (v != "." && v != ",") throw EUsage(Ru("разделитель должен быть \".\" или \",\""));
@@ -77,7 +86,8 @@ int RunEval(const std::vector<std::string>& args) {
     for (const auto& [name, text] : o.sets) {
         // As the variable panel reads a typed value.
         long double v = 0;
-        if (!TryStrToFloat(NormalizeSeparators(TrimLeftBlanks(text), DecimalSeparator()), DecimalSeparator(), v))
+        if (!TryStrToFloat(NormalizeSeparators(TrimLeftBlanks(text), DecimalSeparator()), DecimalSeparator(),
+                           v))
             throw EUsage(Ru("значение переменной ") + name + Ru(" не является числом: ") + text);
         inputs.FindOrAdd(name).Value = TZtValue::FromNumber(static_cast<double>(v));
     }

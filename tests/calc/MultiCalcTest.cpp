@@ -45,9 +45,14 @@ TEST(MultiCalc, WriteBackKeepsUnitsAndComments) {
     TDoc d;
     d.Run({"2+3 =", "2+3 = / кг", "a := 1", "b := 2", "a+b = 3 // a=1", "c := 'it''s // x' = // note",
            "s := 'a=b' =", "x := 10 = 99 / м/с // скорость"});
-    const V expected{"2+3 =5 ",  "2+3 =5 / кг", "a := 1",
-                     "b := 2",   "a+b =3 // a=1", "c := 'it''s // x' ='it''s // x' // note",
-                     "s := 'a=b' ='a=b' ", "x := 10 =10 // скорость"};
+    const V expected{"2+3 =5 ",
+                     "2+3 =5 / кг",
+                     "a := 1",
+                     "b := 2",
+                     "a+b =3 // a=1",
+                     "c := 'it''s // x' ='it''s // x' // note",
+                     "s := 'a=b' ='a=b' ",
+                     "x := 10 =10 // скорость"};
     EXPECT_EQ(d.Text(), expected);
     EXPECT_EQ(d.Error(), "");
     EXPECT_EQ(d.Result(), "10");
@@ -62,9 +67,10 @@ TEST(MultiCalc, AssignmentsFeedLaterLines) {
     TDoc d;
     d.inputs.FindOrAdd("x").Value = TZtValue::FromNumber(7);
     d.inputs.FindOrAdd("later").Value = TZtValue::FromNumber(100);
-    d.Run({"y := x =", "x := 1", "z := x*2,5 =", "x := 2", "w := x =", "u := later =", "later := 5", "t := later ="});
-    EXPECT_EQ(d.Text(), (V{"y := x =7 ", "x := 1", "z := x*2,5 =2,5 ", "x := 2", "w := x =2 ", "u := later =100 ",
-                           "later := 5", "t := later =5 "}));
+    d.Run({"y := x =", "x := 1", "z := x*2,5 =", "x := 2", "w := x =", "u := later =", "later := 5",
+           "t := later ="});
+    EXPECT_EQ(d.Text(), (V{"y := x =7 ", "x := 1", "z := x*2,5 =2,5 ", "x := 2", "w := x =2 ",
+                           "u := later =100 ", "later := 5", "t := later =5 "}));
     EXPECT_TRUE(d.engine.Variables.Find("z")->IsAssigned);
     EXPECT_FALSE(d.engine.Variables.Find("t")->IsAssigned == false);
 }
@@ -121,9 +127,10 @@ TEST(MultiCalc, EvaluationErrorsLeaveOtherLinesEvaluated) {
 
 TEST(MultiCalc, Continuations) {
     TDoc d;
-    d.Run({"x := 1 + \\", "  2 + \\", "3 =", "y := x*2 =", "z := 5 = \\", "7", "w := (1 \\ // c", "+ 1) =", "q := 4"});
-    const V expected{"x := 1 + \\", "  2 + \\", "3 =6 ", "y := x*2 =12 ", "z := 5 = \\", "7",
-                     "w := (1 \\ // c", "+ 1) =2 ", "q := 4"};
+    d.Run({"x := 1 + \\", "  2 + \\", "3 =", "y := x*2 =", "z := 5 = \\", "7", "w := (1 \\ // c",
+           "+ 1) =", "q := 4"});
+    const V expected{"x := 1 + \\", "  2 + \\",        "3 =6 ",    "y := x*2 =12 ", "z := 5 = \\",
+                     "7",           "w := (1 \\ // c", "+ 1) =2 ", "q := 4"};
     EXPECT_EQ(d.Text(), expected);
     EXPECT_EQ(d.multi.Count(), 5);
     EXPECT_EQ(d.multi.Item(1).LineNumber, 4);

@@ -20,11 +20,13 @@ struct TSnapshot {
 
 void PrintTo(const TSnapshot& s, std::ostream* os) {
     for (const auto& l : s.lines) *os << Cp1251ToUtf8(l) << "\n";
-    *os << "result=" << Cp1251ToUtf8(s.result) << " error=" << Cp1251ToUtf8(s.error) << "@" << s.errorLine << "\n";
+    *os << "result=" << Cp1251ToUtf8(s.result) << " error=" << Cp1251ToUtf8(s.error) << "@" << s.errorLine
+        << "\n";
     for (const auto& v : s.vars) *os << Cp1251ToUtf8(v) << "\n";
 }
 
-TSnapshot Snap(TZtCalculator& engine, TZtMultiCalc& multi, std::vector<std::string> lines, const TZtVarList& inputs) {
+TSnapshot Snap(TZtCalculator& engine, TZtMultiCalc& multi, std::vector<std::string> lines,
+               const TZtVarList& inputs) {
     TSnapshot s;
     TZtCalcOutcome out = multi.Recompute(lines, inputs);
     s.lines = lines;
@@ -63,8 +65,17 @@ struct TPair {
 TEST(Reuse, EditsGiveTheSameAsAFreshPass) {
     TScopedDecimalSeparator sep(',');
     TPair p;
-    std::vector<std::string> doc{"a := 1", "b := a*2 =", "A =", "c := b + \\", "  a =", "// комментарий",
-                                 "d := IF(b>1;'да';'нет') =", "e := b =", "e := e+1 =", "b := 10", "b ="};
+    std::vector<std::string> doc{"a := 1",
+                                 "b := a*2 =",
+                                 "A =",
+                                 "c := b + \\",
+                                 "  a =",
+                                 "// комментарий",
+                                 "d := IF(b>1;'да';'нет') =",
+                                 "e := b =",
+                                 "e := e+1 =",
+                                 "b := 10",
+                                 "b ="};
     p.Check(doc);
     doc[0] = "a := 5"; // a changed value: later results change, trees stay
     p.Check(doc);
@@ -108,7 +119,7 @@ TEST(Reuse, FunctionChangesParseAnew) {
     p.Check(doc);
     p.kept.Functions.Remove("F");
     test::AddUserFunction(p.kept, "F", "X;Y", "x+y");
-    p.Check(doc); // now F wants two arguments
+    p.Check(doc);                               // now F wants two arguments
     p.kept.Functions.FindUser("G")->Body = "8"; // a body edit needs no new parse, only evaluation
     p.Check(doc);
 }
@@ -116,10 +127,11 @@ TEST(Reuse, FunctionChangesParseAnew) {
 TEST(Reuse, RandomEditSequences) {
     TScopedDecimalSeparator sep(',');
     std::mt19937 rng(12345);
-    const std::vector<std::string> pool{"a := 1",       "b := a+1 =",    "c := b*a = / м", "a := c - 1",
-                                        "d := 'x' + a =", "e := ROUND(c/3;2) =", "// примечание",
-                                        "f := e + \\",  "  2 =",         "g := LN(0) =",  "h := (1",
-                                        "",             "a =",           "B := b =",      "k := d ="};
+    const std::vector<std::string> pool{"a := 1",        "b := a+1 =",     "c := b*a = / м",
+                                        "a := c - 1",    "d := 'x' + a =", "e := ROUND(c/3;2) =",
+                                        "// примечание", "f := e + \\",    "  2 =",
+                                        "g := LN(0) =",  "h := (1",        "",
+                                        "a =",           "B := b =",       "k := d ="};
     TPair p;
     std::vector<std::string> doc;
     for (int step = 0; step < 400; ++step) {

@@ -52,7 +52,8 @@ TmlBinDictAdapter TmlBinDictAdapter::Read(std::span<const unsigned char> data, s
     std::size_t pos = used;
     if (pos >= data.size()) return d; // no bytes left: an empty dictionary
     std::int32_t nodesSize = 0, poolSize = 0, root = -1;
-    if (!ReadInt32(data, pos, nodesSize) || !ReadInt32(data, pos + 4, poolSize) || !ReadInt32(data, pos + 8, root))
+    if (!ReadInt32(data, pos, nodesSize) || !ReadInt32(data, pos + 4, poolSize) ||
+        !ReadInt32(data, pos + 8, root))
         Damaged("block header cut short");
     pos += 12;
     if (nodesSize < 0 || poolSize < 0 || nodesSize % 16 != 0) Damaged("bad block sizes");
@@ -185,8 +186,12 @@ void TmlDict::AddListener(TListener listener) {
     if (keyDict_ || textDict_) listeners_.back()();
 }
 
-TmlDict& Dict() { return *gDict.load(); }
+TmlDict& Dict() {
+    return *gDict.load();
+}
 TScopedDict::TScopedDict(TmlDict& dict) : saved_(gDict.exchange(&dict)) {}
-TScopedDict::~TScopedDict() { gDict.store(saved_); }
+TScopedDict::~TScopedDict() {
+    gDict.store(saved_);
+}
 
 } // namespace zc

@@ -74,7 +74,11 @@ private:
     TmlDict* saved_;
 };
 
-inline std::string TextByKey(std::string_view key) { return Dict().TextByKey(key); }
-inline std::string TranslateText(std::string_view text) { return Dict().TranslateText(text); }
+inline std::string TextByKey(std::string_view key) {
+    return Dict().TextByKey(key);
+}
+inline std::string TranslateText(std::string_view text) {
+    return Dict().TranslateText(text);
+}
 
 } // namespace zc

@@ -17,17 +17,23 @@ constexpr long double kPi = 3.1415926535897932385L;
 
 long double ToRadians(long double v, std::uint8_t unit) {
     switch (unit) {
-    case 0: return v / 100 * kPi / 2;
-    case 2: return v / 90 * kPi / 2;
-    default: return v;
+    case 0:
+        return v / 100 * kPi / 2;
+    case 2:
+        return v / 90 * kPi / 2;
+    default:
+        return v;
     }
 }
 
 long double FromRadians(long double r, std::uint8_t unit) {
     switch (unit) {
-    case 0: return r / (kPi / 2) * 100;
-    case 2: return r / (kPi / 2) * 90;
-    default: return r;
+    case 0:
+        return r / (kPi / 2) * 100;
+    case 2:
+        return r / (kPi / 2) * 90;
+    default:
+        return r;
     }
 }
 
@@ -38,7 +44,9 @@ std::string ParamTypeText(const std::string& name) {
 // Removes the last name of the call stack on every way out of a call.
 class TCallFrame {
 public:
-    TCallFrame(std::vector<std::string>& stack, const std::string& name) : stack_(stack) { stack_.push_back(name); }
+    TCallFrame(std::vector<std::string>& stack, const std::string& name) : stack_(stack) {
+        stack_.push_back(name);
+    }
     ~TCallFrame() { stack_.pop_back(); }
     TCallFrame(const TCallFrame&) = delete;
     TCallFrame& operator=(const TCallFrame&) = delete;
@@ -67,7 +75,8 @@ bool TZtStdFuncNode::Evaluate(TZtValue& value) {
         bool truth;
         if (v.IsString()) {
             long double n = 0;
-            if (!TryStrToFloat(NormalizeSeparators(TrimBlanks(v.Str), DecimalSeparator()), DecimalSeparator(), n))
+            if (!TryStrToFloat(NormalizeSeparators(TrimBlanks(v.Str), DecimalSeparator()), DecimalSeparator(),
+                               n))
                 return Fail(ParamTypeText(asWritten));
             truth = n != 0;
         } else {
@@ -97,8 +106,9 @@ bool TZtStdFuncNode::Evaluate(TZtValue& value) {
         if (start < 1) start = 1;
         std::string out;
         if (count > 0 && start <= static_cast<std::int64_t>(s.size()))
-            out = s.substr(static_cast<std::size_t>(start - 1),
-                           static_cast<std::size_t>(std::min<std::int64_t>(count, static_cast<std::int64_t>(s.size()))));
+            out = s.substr(
+                static_cast<std::size_t>(start - 1),
+                static_cast<std::size_t>(std::min<std::int64_t>(count, static_cast<std::int64_t>(s.size()))));
         value = TZtValue::FromString(std::move(out));
         return true;
     }
@@ -120,7 +130,8 @@ bool TZtStdFuncNode::Evaluate(TZtValue& value) {
         return number(CheckedDiv(std::sin(a), c, asWritten));
     }
     if (fn == "ARCCOS" || fn == "ARCSIN") {
-        if (x < -1 || x > 1) return Fail(TextByKey(fn == "ARCCOS" ? "dzsArgument_arccos" : "dzsArgument_arcsin"));
+        if (x < -1 || x > 1)
+            return Fail(TextByKey(fn == "ARCCOS" ? "dzsArgument_arccos" : "dzsArgument_arcsin"));
         return number(FromRadians(fn == "ARCCOS" ? std::acos(x) : std::asin(x), unit));
     }
     if (fn == "ARCTAN") return number(FromRadians(std::atan(x), unit));
@@ -187,7 +198,8 @@ bool TZtUserFuncNode::Evaluate(TZtValue& value) {
     temp.AngleUnit = Calculator->AngleUnit;
     temp.Functions.LinkUserFunctions(Calculator->Functions);
     TCallFrame frame(root.CallStack, Text);
-    for (std::size_t i = 0; i < args.size(); ++i) temp.Variables.FindOrAdd(info->Params[i]).Value = std::move(args[i]);
+    for (std::size_t i = 0; i < args.size(); ++i)
+        temp.Variables.FindOrAdd(info->Params[i]).Value = std::move(args[i]);
     const std::string body = info->Body;
     TZtTreePtr tree;
     bool ok = temp.Parse(body, LineRecord, tree);

@@ -99,7 +99,8 @@ std::vector<std::string> SplitParams(std::string_view params) {
     std::size_t start = 0;
     while (true) {
         std::size_t p = params.find(';', start);
-        out.emplace_back(params.substr(start, p == std::string_view::npos ? std::string_view::npos : p - start));
+        out.emplace_back(
+            params.substr(start, p == std::string_view::npos ? std::string_view::npos : p - start));
         if (p == std::string_view::npos) break;
         start = p + 1;
     }

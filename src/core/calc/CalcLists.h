@@ -12,8 +12,8 @@ namespace zc {
 
 struct TZtVarInfo {
     TZtValue Value;
-    std::string Name;       // as first written
-    bool IsAssigned = false; // stands on the left of ":=": an output
+    std::string Name;              // as first written
+    bool IsAssigned = false;       // stands on the left of ":=": an output
     void* OutputControl = nullptr; // the page's display of the value; the engine never reads it
     unsigned ListGeneration = 0;   // the list's generation this entry belongs to (internal)
 };
@@ -87,7 +87,7 @@ std::vector<std::string> SplitParams(std::string_view params);
 // A function's name is not changed once it is in a list (remove it and add it anew).
 class TZtFuncList {
 public:
-    TZtFuncList();                    // with the built-in functions
+    TZtFuncList(); // with the built-in functions
     explicit TZtFuncList(bool withBuiltIns);
     TZtFuncList(const TZtFuncList&) = delete;
     TZtFuncList& operator=(const TZtFuncList&) = delete;

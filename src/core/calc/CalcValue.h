@@ -44,10 +44,13 @@ struct TZtValue {
     // The numeric value in extended precision; Empty counts as 0. Not for Strings.
     long double AsExtended() const {
         switch (Kind) {
-        case TKind::Number: return Number;
+        case TKind::Number:
+            return Number;
         case TKind::Integer:
-        case TKind::Int64: return static_cast<long double>(Int);
-        default: return 0;
+        case TKind::Int64:
+            return static_cast<long double>(Int);
+        default:
+            return 0;
         }
     }
 };

@@ -27,8 +27,10 @@ std::size_t FindCommentStart(std::string_view s) {
 std::size_t FindAssignSign(std::string_view s) {
     bool q = false;
     for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\'') q = !q;
-        else if (!q && s[i] == ':' && i + 1 < s.size() && s[i + 1] == '=') return i;
+        if (s[i] == '\'')
+            q = !q;
+        else if (!q && s[i] == ':' && i + 1 < s.size() && s[i + 1] == '=')
+            return i;
     }
     return std::string_view::npos;
 }
@@ -38,11 +40,15 @@ std::size_t FindResultMarker(std::string_view s) {
     int depth = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         char c = s[i];
-        if (c == '\'') q = !q;
+        if (c == '\'')
+            q = !q;
         else if (!q) {
-            if (c == '(') ++depth;
-            else if (c == ')') --depth;
-            else if (c == '=' && depth == 0) return i;
+            if (c == '(')
+                ++depth;
+            else if (c == ')')
+                --depth;
+            else if (c == '=' && depth == 0)
+                return i;
         }
     }
     return std::string_view::npos;
@@ -52,8 +58,10 @@ std::size_t FindLastEquals(std::string_view s) {
     bool q = false;
     std::size_t last = std::string_view::npos;
     for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\'') q = !q;
-        else if (!q && s[i] == '=') last = i;
+        if (s[i] == '\'')
+            q = !q;
+        else if (!q && s[i] == '=')
+            last = i;
     }
     return last;
 }
@@ -63,8 +71,10 @@ namespace {
 std::size_t FindSlash(std::string_view s) {
     bool q = false;
     for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\'') q = !q;
-        else if (!q && s[i] == '/') return i;
+        if (s[i] == '\'')
+            q = !q;
+        else if (!q && s[i] == '/')
+            return i;
     }
     return std::string_view::npos;
 }
@@ -94,13 +104,15 @@ bool SameShownValue(const TZtMultiCalcValue& r, const TZtValue& v, std::uint8_t 
     if (!r.ErrorText.empty() || r.ResultText.empty() || r.Result.Kind != v.Kind) return false;
     if (v.IsString()) return r.Result.Str == v.Str;
     if (r.ShownBase != base || r.ShownSeparator != DecimalSeparator()) return false;
-    if (v.Kind == TZtValue::TKind::Number) return std::memcmp(&r.Result.Number, &v.Number, sizeof v.Number) == 0;
+    if (v.Kind == TZtValue::TKind::Number)
+        return std::memcmp(&r.Result.Number, &v.Number, sizeof v.Number) == 0;
     return r.Result.Int == v.Int;
 }
 
 // The line becomes its first `keep` characters, the result, one blank and the trail; false when it
 // already reads so (the usual case while typing), without building anything.
-bool RewriteBehindMarker(std::string& line, std::size_t keep, std::string_view result, std::string_view trail) {
+bool RewriteBehindMarker(std::string& line, std::size_t keep, std::string_view result,
+                         std::string_view trail) {
     const std::string_view cur = line;
     if (cur.size() == keep + result.size() + 1 + trail.size() && cur.substr(keep, result.size()) == result &&
         cur[keep + result.size()] == ' ' && cur.substr(keep + result.size() + 1) == trail)
@@ -125,8 +137,10 @@ std::string NormalizeCalcLine(std::string_view line, char sep) {
         }
         if (q) continue;
         if (c == '/' && i + 1 < out.size() && out[i + 1] == '/') break;
-        if (c == '.' || c == ',') out[i] = sep;
-        else if (c == ';' && i + 1 < out.size() && out[i + 1] == '=') out[i] = ':';
+        if (c == '.' || c == ',')
+            out[i] = sep;
+        else if (c == ';' && i + 1 < out.size() && out[i + 1] == '=')
+            out[i] = ':';
     }
     return out;
 }
@@ -156,7 +170,8 @@ std::unique_ptr<TZtMultiCalcValue> TZtMultiCalc::TakeReusable(std::string_view r
     if (!reuseIndexBuilt_) {
         reuseIndex_.clear();
         for (std::size_t k = 0; k < reusable_.size(); ++k)
-            if (reusable_[k]) reuseIndex_.emplace_back(std::hash<std::string_view>{}(reusable_[k]->RawText), k);
+            if (reusable_[k])
+                reuseIndex_.emplace_back(std::hash<std::string_view>{}(reusable_[k]->RawText), k);
         std::sort(reuseIndex_.begin(), reuseIndex_.end());
         reuseIndexBuilt_ = true;
     }
@@ -296,8 +311,10 @@ void TZtMultiCalc::ParseLines(const std::vector<std::string>& lines) {
         }
         bool q = false;
         for (char& c : text) {
-            if (c == '\'') q = !q;
-            else if (!q && IsCyrillic1251(static_cast<unsigned char>(c))) c = ' ';
+            if (c == '\'')
+                q = !q;
+            else if (!q && IsCyrillic1251(static_cast<unsigned char>(c)))
+                c = ' ';
         }
         Calculator.RegisteredNames = &r.Names;
         Calculator.Parse(text, &r, r.Tree);
@@ -376,7 +393,8 @@ void TZtMultiCalc::EvaluateAll(const TZtVarList& inputValues, std::vector<std::s
             std::size_t cs = FindCommentStart(line);
             std::size_t marker = FindLastEquals(std::string_view(line).substr(0, cs));
             if (marker == std::string::npos) continue;
-            if (RewriteBehindMarker(line, marker + 1, r.ResultText, r.TrailText) && changed) changed->push_back(first);
+            if (RewriteBehindMarker(line, marker + 1, r.ResultText, r.TrailText) && changed)
+                changed->push_back(first);
         } else {
             // A continued line: the result goes behind its marker only when the marker stands on the
             // last physical line; anywhere else the rewrite would cut the continuation apart.

@@ -20,18 +20,18 @@ struct TZtMultiCalcValue {
     std::string ErrorText;
     std::string TrailText; // the comment, or without one the unit text, kept behind the result
 
-    int LastLineNumber = 0;      // the last physical line of a continued line
-    int MarkerLineNumber = 0;    // the physical line that holds the result marker
+    int LastLineNumber = 0;       // the last physical line of a continued line
+    int MarkerLineNumber = 0;     // the physical line that holds the result marker
     std::size_t MarkerColumn = 0; // 0-based position of the marker in that line
     bool TrailIsComment = false;
-    std::string ResultText; // the result as written back (a String as a quoted literal)
+    std::string ResultText;     // the result as written back (a String as a quoted literal)
     std::uint8_t ShownBase = 0; // the number base and separator ResultText was written with
     char ShownSeparator = 0;
 
-    std::string RawText;            // the physical lines joined by "\n": what the record was made from
-    std::vector<std::string> Names; // names the line registers, in order: the assigned one, then the
-                                    // expression's variables
-    TZtVarInfo* Var = nullptr;      // the assigned variable in this pass's list
+    std::string RawText;                  // the physical lines joined by "\n": what the record was made from
+    std::vector<std::string> Names;       // names the line registers, in order: the assigned one, then the
+                                          // expression's variables
+    TZtVarInfo* Var = nullptr;            // the assigned variable in this pass's list
     std::vector<TZtVarInfo*> NameEntries; // the list's entries for Names, valid while its epoch holds
     unsigned NameEpoch = 0;
 };

@@ -63,7 +63,7 @@ public:
     virtual int Priority() const { return 0; }
 
     TZtSlots Children; // two slots at creation; the tree owns the nodes
-    std::string Text;               // the token that made the node, as written
+    std::string Text;  // the token that made the node, as written
     TZtCalculator* Calculator;
     TZtMultiCalcValue* LineRecord;
     TZtNode* Parent = nullptr;
@@ -81,7 +81,25 @@ public:
     bool IsString = false;
 };
 
-enum class TZtOp : std::uint8_t { Add, Sub, Mul, Div, Pow, Eq, Lt, Gt, Ne, Le, Ge, And, Or, Xor, IntDiv, Mod, None };
+enum class TZtOp : std::uint8_t {
+    Add,
+    Sub,
+    Mul,
+    Div,
+    Pow,
+    Eq,
+    Lt,
+    Gt,
+    Ne,
+    Le,
+    Ge,
+    And,
+    Or,
+    Xor,
+    IntDiv,
+    Mod,
+    None
+};
 // The operator of an operator text (any case).
 TZtOp OperatorOf(std::string_view text);
 
@@ -159,8 +177,8 @@ private:
 using TZtTreePtr = std::unique_ptr<TZtTree>;
 
 // Limits that keep hostile or runaway input from exhausting the stack.
-constexpr int MaxBracketDepth = 200;  // nested brackets and calls in one expression
-constexpr int MaxTreeDepth = 1000;    // operators stacked in one expression
+constexpr int MaxBracketDepth = 200;     // nested brackets and calls in one expression
+constexpr int MaxTreeDepth = 1000;       // operators stacked in one expression
 constexpr int MaxEvaluationDepth = 4000; // nodes being evaluated at once, user function calls included
 
 class TZtCalculator {

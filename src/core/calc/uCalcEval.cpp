@@ -25,9 +25,13 @@ bool TZtNode::Evaluate(TZtValue& value) {
     return Fail(TextByKey("dzsVizov_abstraktn"));
 }
 
-std::string TooDeepText() { return Ru("слишком глубокая вложенность вычислений"); }
+std::string TooDeepText() {
+    return Ru("слишком глубокая вложенность вычислений");
+}
 
-std::string ValueToDecimalText(const TZtValue& value) { return FloatToStrGeneral(value.AsExtended()); }
+std::string ValueToDecimalText(const TZtValue& value) {
+    return FloatToStrGeneral(value.AsExtended());
+}
 
 std::string ValueToText(const TZtValue& value) {
     return value.IsString() ? value.Str : ValueToDecimalText(value);
@@ -37,12 +41,17 @@ namespace {
 
 // Integer kinds (and Empty, which counts as 0) stay integers while the result fits.
 TZtValue IntegerResult(std::int64_t r, bool bothInteger32) {
-    if (bothInteger32 && r >= INT32_MIN && r <= INT32_MAX) return TZtValue::FromInteger(static_cast<std::int32_t>(r));
+    if (bothInteger32 && r >= INT32_MIN && r <= INT32_MAX)
+        return TZtValue::FromInteger(static_cast<std::int32_t>(r));
     return TZtValue::FromInt64(r);
 }
 
-bool IsInt32Kind(const TZtValue& v) { return v.Kind == TZtValue::TKind::Integer || v.IsEmpty(); }
-bool IsIntKind(const TZtValue& v) { return v.IsInteger() || v.IsEmpty(); }
+bool IsInt32Kind(const TZtValue& v) {
+    return v.Kind == TZtValue::TKind::Integer || v.IsEmpty();
+}
+bool IsIntKind(const TZtValue& v) {
+    return v.IsInteger() || v.IsEmpty();
+}
 
 TZtValue Arithmetic(char op, const TZtValue& a, const TZtValue& b, const std::string& opText) {
     if (IsIntKind(a) && IsIntKind(b)) {
@@ -76,21 +85,29 @@ bool TZtValueNode::Evaluate(TZtValue& value) {
 
 int TZtOperationNode::Priority() const {
     switch (Op) {
-    case TZtOp::Pow: return 5;
+    case TZtOp::Pow:
+        return 5;
     case TZtOp::IntDiv:
     case TZtOp::Mod:
-    case TZtOp::And: return 4;
+    case TZtOp::And:
+        return 4;
     case TZtOp::Mul:
-    case TZtOp::Div: return 3;
+    case TZtOp::Div:
+        return 3;
     case TZtOp::Add:
     case TZtOp::Sub:
     case TZtOp::Or:
-    case TZtOp::Xor: return 2;
-    case TZtOp::None: return 0;
-    default: return 1;
+    case TZtOp::Xor:
+        return 2;
+    case TZtOp::None:
+        return 0;
+    default:
+        return 1;
     }
 }
-int TZtUnarNode::Priority() const { return OperatorPriority(Text); }
+int TZtUnarNode::Priority() const {
+    return OperatorPriority(Text);
+}
 
 bool TZtOperationNode::Evaluate(TZtValue& value) {
     if (!Children[0] || !Children[1]) return Fail(TextByKey("dzsOshibka_v_derev"));
@@ -133,7 +150,8 @@ bool TZtOperationNode::Evaluate(TZtValue& value) {
             return true;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     if (strings) return Fail(FormatText(Ru("Операция \"%s\" не допустима для строковых значений"), op));
     switch (Op) {
@@ -145,7 +163,8 @@ bool TZtOperationNode::Evaluate(TZtValue& value) {
             return true;
         }
         if (x < 0 && y != std::trunc(y)) return Fail(TextByKey("dzsOtricatelnoe_ch"));
-        long double r = std::exp(static_cast<long double>(y) * std::log(std::fabs(static_cast<long double>(x))));
+        long double r =
+            std::exp(static_cast<long double>(y) * std::log(std::fabs(static_cast<long double>(x))));
         if (x < 0 && y / 2 != std::trunc(y / 2)) r = -r;
         if (!std::isfinite(r) || std::isinf(static_cast<double>(r))) return Fail(Ru("Ошибка вычислений"));
         value = TZtValue::FromNumber(static_cast<double>(r));
@@ -183,7 +202,8 @@ bool TZtOperationNode::Evaluate(TZtValue& value) {
         }
         return true;
     }
-    default: return Fail(FormatText(TextByKey("dzsNevernoe_poloje2"), op));
+    default:
+        return Fail(FormatText(TextByKey("dzsNevernoe_poloje2"), op));
     }
 }
 

@@ -18,9 +18,15 @@ struct TToken {
     const TZtFuncInfo* Func = nullptr;
 };
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+bool IsHexDigit(char c) {
+    return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
 
 bool IsBlankText(std::string_view text) {
     for (char c : text)
@@ -63,12 +69,15 @@ std::string RemoveCyrillic(std::string_view text) {
     while (i < text.size()) {
         char c = text[i];
         if (c == '\'') inQuote = !inQuote;
-        if (!inQuote && c == '(' && i + 1 < text.size() && IsCyrillic1251(static_cast<unsigned char>(text[i + 1]))) {
+        if (!inQuote && c == '(' && i + 1 < text.size() &&
+            IsCyrillic1251(static_cast<unsigned char>(text[i + 1]))) {
             int depth = 0;
             std::size_t j = i;
             for (; j < text.size(); ++j) {
-                if (text[j] == '(') ++depth;
-                else if (text[j] == ')' && --depth == 0) break;
+                if (text[j] == '(')
+                    ++depth;
+                else if (text[j] == ')' && --depth == 0)
+                    break;
             }
             i = j < text.size() ? j + 1 : j;
             continue;
@@ -88,15 +97,24 @@ std::string RemoveCyrillic(std::string_view text) {
 TZtOp OperatorOf(std::string_view text) {
     if (text.size() == 1) {
         switch (text[0]) {
-        case '+': return TZtOp::Add;
-        case '-': return TZtOp::Sub;
-        case '*': return TZtOp::Mul;
-        case '/': return TZtOp::Div;
-        case '^': return TZtOp::Pow;
-        case '=': return TZtOp::Eq;
-        case '<': return TZtOp::Lt;
-        case '>': return TZtOp::Gt;
-        default: return TZtOp::None;
+        case '+':
+            return TZtOp::Add;
+        case '-':
+            return TZtOp::Sub;
+        case '*':
+            return TZtOp::Mul;
+        case '/':
+            return TZtOp::Div;
+        case '^':
+            return TZtOp::Pow;
+        case '=':
+            return TZtOp::Eq;
+        case '<':
+            return TZtOp::Lt;
+        case '>':
+            return TZtOp::Gt;
+        default:
+            return TZtOp::None;
         }
     }
     if (text == "<>") return TZtOp::Ne;
@@ -114,15 +132,20 @@ TZtOp OperatorOf(std::string_view text) {
 int OperatorPriority(std::string_view text) {
     if (text.size() == 1) {
         switch (text[0]) {
-        case '^': return 5;
+        case '^':
+            return 5;
         case '*':
-        case '/': return 3;
+        case '/':
+            return 3;
         case '+':
-        case '-': return 2;
+        case '-':
+            return 2;
         case '=':
         case '<':
-        case '>': return 1;
-        default: return 0;
+        case '>':
+            return 1;
+        default:
+            return 0;
         }
     }
     if (text == "<>" || text == "<=" || text == ">=") return 1;
@@ -141,7 +164,8 @@ std::string FormatText(std::string_view pattern, std::string_view arg) {
 
 class TZtParser {
 public:
-    TZtParser(TZtCalculator& calc, TZtMultiCalcValue* line, TZtTree& tree) : calc_(calc), line_(line), tree_(tree) {}
+    TZtParser(TZtCalculator& calc, TZtMultiCalcValue* line, TZtTree& tree)
+        : calc_(calc), line_(line), tree_(tree) {}
 
     // One expression (a whole text, a bracket group or an argument). False with failed_ unset means
     // the text held nothing to calculate.
@@ -198,7 +222,8 @@ TToken TZtParser::NextToken(std::string_view& rest) const {
         t.Kind = TTokKind::Operator;
     } else if (c == '<' || c == '=' || c == '>') {
         t.Kind = TTokKind::Operator;
-        if (rest.size() > 1 && ((c == '>' && rest[1] == '=') || (c == '<' && (rest[1] == '=' || rest[1] == '>'))))
+        if (rest.size() > 1 &&
+            ((c == '>' && rest[1] == '=') || (c == '<' && (rest[1] == '=' || rest[1] == '>'))))
             len = 2;
     } else if (IsLetter(c)) {
         while (len < rest.size() && (IsLetter(rest[len]) || IsDigit(rest[len]))) ++len;
@@ -259,8 +284,10 @@ bool TZtParser::CutArgument(std::string_view& rest, std::string_view& arg) {
                 rest.remove_prefix(i);
                 return true;
             }
-            if (c == '(') ++depth;
-            else if (c == ')') --depth;
+            if (c == '(')
+                ++depth;
+            else if (c == ')')
+                --depth;
         }
     }
     return false;

@@ -8,9 +8,15 @@
 
 namespace zc {
 
-std::string ZeroDivideText() { return Ru("деление на ноль"); }
-std::string InvalidOpText() { return Ru("недопустимая операция"); }
-std::string OverflowText() { return Ru("переполнение"); }
+std::string ZeroDivideText() {
+    return Ru("деление на ноль");
+}
+std::string InvalidOpText() {
+    return Ru("недопустимая операция");
+}
+std::string OverflowText() {
+    return Ru("переполнение");
+}
 
 long double CheckFinite(long double r, const std::string& op) {
     if (std::isnan(r)) throw EInvalidOp(InvalidOpText(), op);
@@ -49,7 +55,9 @@ long double CheckedLog10(long double x, const std::string& op) {
     return CheckFinite(std::log10(x), op);
 }
 
-long double CheckedExp(long double x, const std::string& op) { return CheckFinite(std::exp(x), op); }
+long double CheckedExp(long double x, const std::string& op) {
+    return CheckFinite(std::exp(x), op);
+}
 
 long double CheckedSqrt(long double x, const std::string& op) {
     if (x < 0 || std::isnan(x)) throw EInvalidOp(InvalidOpText(), op);

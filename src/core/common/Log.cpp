@@ -9,9 +9,13 @@ TLogWriter gDefaultLog;
 std::atomic<TLogWriter*> gLog{&gDefaultLog};
 } // namespace
 
-TLogWriter& Log() { return *gLog.load(); }
+TLogWriter& Log() {
+    return *gLog.load();
+}
 TScopedLog::TScopedLog(TLogWriter& writer) : saved_(gLog.exchange(&writer)) {}
-TScopedLog::~TScopedLog() { gLog.store(saved_); }
+TScopedLog::~TScopedLog() {
+    gLog.store(saved_);
+}
 
 void TLogWriter::SetFileName(std::string fileName) {
     std::lock_guard<std::mutex> g(lock_);

@@ -67,7 +67,9 @@ void RoundDigits(TDecimal& d, int keep) {
     while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
 }
 
-bool IsSpace(char c) { return c == ' '; }
+bool IsSpace(char c) {
+    return c == ' ';
+}
 
 std::string ConvertErrorText(std::string_view text) {
     return "'" + std::string(text) + Ru("' не является правильным числом");
@@ -75,8 +77,12 @@ std::string ConvertErrorText(std::string_view text) {
 
 } // namespace
 
-char DecimalSeparator() { return gDecimalSeparator.load(std::memory_order_relaxed); }
-void SetDecimalSeparator(char sep) { gDecimalSeparator.store(sep, std::memory_order_relaxed); }
+char DecimalSeparator() {
+    return gDecimalSeparator.load(std::memory_order_relaxed);
+}
+void SetDecimalSeparator(char sep) {
+    gDecimalSeparator.store(sep, std::memory_order_relaxed);
+}
 
 std::string FloatToStrGeneral(long double value, char sep) {
     if (std::isnan(value)) return "NAN";

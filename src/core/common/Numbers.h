@@ -25,19 +25,29 @@ private:
 // General form: at most 15 significant digits, trailing zeros dropped; fixed notation for at most
 // 15 integer digits and a magnitude of at least 0.00001, otherwise "1E20" / "1,5E-7".
 std::string FloatToStrGeneral(long double value, char sep);
-inline std::string FloatToStrGeneral(long double value) { return FloatToStrGeneral(value, DecimalSeparator()); }
+inline std::string FloatToStrGeneral(long double value) {
+    return FloatToStrGeneral(value, DecimalSeparator());
+}
 
 // Strict conversion: blanks around, optional sign, digits with at most one separator `sep`, optional
 // exponent with at least one digit. Throws EConvertError on anything else or on overflow.
 long double StrToFloat(std::string_view text, char sep);
-inline long double StrToFloat(std::string_view text) { return StrToFloat(text, DecimalSeparator()); }
+inline long double StrToFloat(std::string_view text) {
+    return StrToFloat(text, DecimalSeparator());
+}
 bool TryStrToFloat(std::string_view text, char sep, long double& value);
 
 // Fixed-point text with the given decimals, shortest width, first "." replaced by ",".
 std::string FmtFixed(long double value, int decimals);
-inline std::string FmtFixed2(long double v) { return FmtFixed(v, 2); }
-inline std::string FmtFixed4(long double v) { return FmtFixed(v, 4); }
-inline std::string FmtFixed5(long double v) { return FmtFixed(v, 5); }
+inline std::string FmtFixed2(long double v) {
+    return FmtFixed(v, 2);
+}
+inline std::string FmtFixed4(long double v) {
+    return FmtFixed(v, 4);
+}
+inline std::string FmtFixed5(long double v) {
+    return FmtFixed(v, 5);
+}
 
 // The first "," and the first "." become the decimal sign, leading blanks go, empty text is 0;
 // any other text that is not a number throws EConvertError.

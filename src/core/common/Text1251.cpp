@@ -52,10 +52,12 @@ struct TCaseTables {
             up[c] = static_cast<unsigned char>(c - 32);
             low[c - 32] = static_cast<unsigned char>(c);
         }
-        // Letters outside the main block: ё/Ё, ђ/Ђ, ѓ/Ѓ, љ/Љ, њ/Њ, ќ/Ќ, ћ/Ћ, џ/Џ, ў/Ў, ј/Ј, ґ/Ґ, є/Є, ї/Ї, і/І, ѕ/Ѕ
-        const unsigned char pairs[][2] = {{0xB8, 0xA8}, {0x90, 0x80}, {0x83, 0x81}, {0x9A, 0x8A}, {0x9C, 0x8C},
-                                          {0x9D, 0x8D}, {0x9E, 0x8E}, {0x9F, 0x8F}, {0xA2, 0xA1}, {0xBC, 0xA3},
-                                          {0xB4, 0xA5}, {0xBA, 0xAA}, {0xBF, 0xAF}, {0xB3, 0xB2}, {0xBE, 0xBD}};
+        // Letters outside the main block: ё/Ё, ђ/Ђ, ѓ/Ѓ, љ/Љ, њ/Њ, ќ/Ќ, ћ/Ћ, џ/Џ, ў/Ў, ј/Ј, ґ/Ґ, є/Є, ї/Ї,
+        // і/І, ѕ/Ѕ
+        const unsigned char pairs[][2] = {{0xB8, 0xA8}, {0x90, 0x80}, {0x83, 0x81}, {0x9A, 0x8A},
+                                          {0x9C, 0x8C}, {0x9D, 0x8D}, {0x9E, 0x8E}, {0x9F, 0x8F},
+                                          {0xA2, 0xA1}, {0xBC, 0xA3}, {0xB4, 0xA5}, {0xBA, 0xAA},
+                                          {0xBF, 0xAF}, {0xB3, 0xB2}, {0xBE, 0xBD}};
         for (const auto& p : pairs) {
             up[p[0]] = p[1];
             low[p[1]] = p[0];
@@ -68,7 +70,9 @@ const TCaseTables& CaseTables() {
     return tables;
 }
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool IsBlank(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
 
 } // namespace
 
@@ -124,8 +128,12 @@ std::string Cp1251ToUtf8(std::string_view s) {
     return out;
 }
 
-unsigned char UpCase1251(unsigned char c) { return CaseTables().up[c]; }
-unsigned char LowCase1251(unsigned char c) { return CaseTables().low[c]; }
+unsigned char UpCase1251(unsigned char c) {
+    return CaseTables().up[c];
+}
+unsigned char LowCase1251(unsigned char c) {
+    return CaseTables().low[c];
+}
 
 std::string UpperCase1251(std::string_view text) {
     const auto& t = CaseTables().up;
@@ -151,7 +159,9 @@ int CompareText1251(std::string_view a, std::string_view b) {
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-std::string TrimBlanks(std::string_view s) { return TrimLeftBlanks(TrimRightBlanks(s)); }
+std::string TrimBlanks(std::string_view s) {
+    return TrimLeftBlanks(TrimRightBlanks(s));
+}
 
 std::string TrimRightBlanks(std::string_view s) {
     std::size_t e = s.size();

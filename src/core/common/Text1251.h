@@ -11,7 +11,9 @@ std::string Utf8To1251(std::string_view utf8);
 // Code page 1251 to UTF-8.
 std::string Cp1251ToUtf8(std::string_view text);
 // A UTF-8 source literal in code page 1251, for Russian texts written in the code.
-inline std::string Ru(std::string_view utf8) { return Utf8To1251(utf8); }
+inline std::string Ru(std::string_view utf8) {
+    return Utf8To1251(utf8);
+}
 
 unsigned char UpCase1251(unsigned char c);
 unsigned char LowCase1251(unsigned char c);
@@ -19,10 +21,14 @@ std::string UpperCase1251(std::string_view text);
 std::string LowerCase1251(std::string_view text);
 // Case-insensitive comparison in code page 1251 (upper-cased bytes, then byte order).
 int CompareText1251(std::string_view a, std::string_view b);
-inline bool SameText1251(std::string_view a, std::string_view b) { return CompareText1251(a, b) == 0; }
+inline bool SameText1251(std::string_view a, std::string_view b) {
+    return CompareText1251(a, b) == 0;
+}
 
 // Bytes 0xC0..0xFF: the Cyrillic letters А..я (without Ё and ё).
-inline bool IsCyrillic1251(unsigned char c) { return c >= 0xC0; }
+inline bool IsCyrillic1251(unsigned char c) {
+    return c >= 0xC0;
+}
 
 std::string TrimBlanks(std::string_view s);      // spaces and control characters at both ends
 std::string TrimRightBlanks(std::string_view s); // spaces and control characters at the end

@@ -18,6 +18,9 @@ void Out(std::string_view cp1251);
 void Err(std::string_view cp1251);
 // Reads a file (or standard input for "-") as bytes; throws EZeltaError when it cannot.
 std::string ReadInput(const std::string& path);
+// A text file's bytes as code page 1251: UTF-8 (a leading byte-order mark dropped), or, when the bytes
+// are not UTF-8 at all, code page 1251 as the program's own files are.
+std::string DocumentText(std::string_view bytes);
 // Splits text into lines as an editor does: "\n" or "\r\n" ends a line, a final line end adds none.
 std::vector<std::string> SplitLines(std::string_view text);
 // The decimal separator of the user's locale ("." when it cannot be told).

@@ -92,7 +92,7 @@ int RunEval(const std::vector<std::string>& args) {
         inputs.FindOrAdd(name).Value = TZtValue::FromNumber(static_cast<double>(v));
     }
 
-    std::vector<std::string> lines = SplitLines(Utf8To1251(ReadInput(o.haveFile ? o.file : "-")));
+    std::vector<std::string> lines = SplitLines(DocumentText(ReadInput(o.haveFile ? o.file : "-")));
     for (std::string& line : lines) line = NormalizeCalcLine(line, DecimalSeparator());
 
     TZtCalculator engine;

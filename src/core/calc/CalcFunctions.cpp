@@ -62,7 +62,8 @@ bool TZtStdFuncNode::Evaluate(TZtValue& value) {
     if (depth.TooDeep()) return Fail(TooDeepText());
     TZtValue v;
     if (!Children[0] || !Children[0]->Evaluate(v)) return false;
-    const std::string& fn = Info->Name; // upper case as registered
+    using F = TZtBuiltIn;
+    const F fn = Info->BuiltIn;
     const std::string& asWritten = Text;
 
     auto evalSlot = [&](int k, TZtValue& out) { return Children[k] && Children[k]->Evaluate(out); };
@@ -71,7 +72,7 @@ bool TZtStdFuncNode::Evaluate(TZtValue& value) {
         return true;
     };
 
-    if (fn == "IF") {
+    if (fn == F::If) {
         bool truth;
         if (v.IsString()) {
             long double n = 0;
@@ -84,11 +85,11 @@ bool TZtStdFuncNode::Evaluate(TZtValue& value) {
         }
         return evalSlot(truth ? 1 : 2, value);
     }
-    if (fn == "LEN") {
+    if (fn == F::Len) {
         value = TZtValue::FromInteger(static_cast<std::int32_t>(ValueToText(v).size()));
         return true;
     }
-    if (fn == "POS") {
+    if (fn == F::Pos) {
         TZtValue s;
         if (!evalSlot(1, s)) return false;
         const std::string sub = ValueToText(v), str = ValueToText(s);
@@ -96,7 +97,7 @@ bool TZtStdFuncNode::Evaluate(TZtValue& value) {
         value = TZtValue::FromInteger(p == std::string::npos ? 0 : static_cast<std::int32_t>(p + 1));
         return true;
     }
-    if (fn == "COPY") {
+    if (fn == F::Copy) {
         TZtValue pos, len;
         if (!evalSlot(1, pos) || !evalSlot(2, len)) return false;
         if (pos.IsString() || len.IsString()) return Fail(ParamTypeText(asWritten));
@@ -112,7 +113,7 @@ bool TZtStdFuncNode::Evaluate(TZtValue& value) {
         value = TZtValue::FromString(std::move(out));
         return true;
     }
-    if (fn == "UPPER") {
+    if (fn == F::Upper) {
         value = TZtValue::FromString(UpperCase1251(ValueToText(v)));
         return true;
     }
@@ -120,29 +121,29 @@ bool TZtStdFuncNode::Evaluate(TZtValue& value) {
 
     const long double x = v.AsExtended();
     const std::uint8_t unit = Calculator->AngleUnit;
-    if (fn == "ABS") return number(std::fabs(x));
-    if (fn == "COS") return number(std::cos(ToRadians(x, unit)));
-    if (fn == "SIN") return number(std::sin(ToRadians(x, unit)));
-    if (fn == "TAN") {
+    if (fn == F::Abs) return number(std::fabs(x));
+    if (fn == F::Cos) return number(std::cos(ToRadians(x, unit)));
+    if (fn == F::Sin) return number(std::sin(ToRadians(x, unit)));
+    if (fn == F::Tan) {
         const long double a = ToRadians(x, unit);
         const long double c = std::cos(a);
         if (c == 0) return Fail(TextByKey("dzsOshibka_pri_vich"));
         return number(CheckedDiv(std::sin(a), c, asWritten));
     }
-    if (fn == "ARCCOS" || fn == "ARCSIN") {
+    if (fn == F::ArcCos || fn == F::ArcSin) {
         if (x < -1 || x > 1)
-            return Fail(TextByKey(fn == "ARCCOS" ? "dzsArgument_arccos" : "dzsArgument_arcsin"));
-        return number(FromRadians(fn == "ARCCOS" ? std::acos(x) : std::asin(x), unit));
+            return Fail(TextByKey(fn == F::ArcCos ? "dzsArgument_arccos" : "dzsArgument_arcsin"));
+        return number(FromRadians(fn == F::ArcCos ? std::acos(x) : std::asin(x), unit));
     }
-    if (fn == "ARCTAN") return number(FromRadians(std::atan(x), unit));
-    if (fn == "EXP") return number(CheckedExp(x, asWritten));
-    if (fn == "INT") return number(std::trunc(x));
-    if (fn == "FRAC") return number(x - std::trunc(x));
-    if (fn == "TRUNC") {
+    if (fn == F::ArcTan) return number(FromRadians(std::atan(x), unit));
+    if (fn == F::Exp) return number(CheckedExp(x, asWritten));
+    if (fn == F::Int) return number(std::trunc(x));
+    if (fn == F::Frac) return number(x - std::trunc(x));
+    if (fn == F::Trunc) {
         value = TZtValue::FromInt64(v.IsInteger() ? v.Int : TruncToInt64(x, asWritten));
         return true;
     }
-    if (fn == "ROUND") {
+    if (fn == F::Round) {
         TZtValue dig;
         if (!evalSlot(1, dig)) return false;
         if (dig.IsString()) return Fail(Ru("Неверный тип параметра функции ROUND"));
@@ -156,15 +157,15 @@ bool TZtStdFuncNode::Evaluate(TZtValue& value) {
         const std::int64_t r = RoundHalfEven(CheckFinite(x * q, asWritten), asWritten);
         return number(CheckedDiv(static_cast<long double>(r), q, asWritten));
     }
-    if (fn == "LN") {
+    if (fn == F::Ln) {
         if (x <= 0) return Fail(TextByKey("dzsArgument_ln_men"));
         return number(std::log(x));
     }
-    if (fn == "LG") {
+    if (fn == F::Lg) {
         if (x <= 0) return Fail(TextByKey("dzsArgument_lg_men"));
         return number(std::log10(x));
     }
-    if (fn == "LOG") {
+    if (fn == F::Log) {
         TZtValue xv;
         if (!evalSlot(1, xv)) return false;
         if (xv.IsString()) return Fail(ParamTypeText(asWritten));

@@ -148,6 +148,7 @@ const std::vector<TZtFuncInfo>& BuiltInFunctions() {
             if (d.fixedText) f.Description = Ru(d.fixedText);
             f.ReturnsString = d.returnsString;
             f.NodeClass = TZtNodeClass::StdFunc;
+            f.BuiltIn = static_cast<TZtBuiltIn>(t.size());
             t.push_back(std::move(f));
         }
         return t;

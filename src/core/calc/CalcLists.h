@@ -65,6 +65,31 @@ private:
 
 enum class TZtNodeClass : std::uint8_t { StdFunc, UserFunc };
 
+// The built-in functions, in registration order.
+enum class TZtBuiltIn : std::uint8_t {
+    Cos,
+    Sin,
+    Tan,
+    ArcCos,
+    ArcSin,
+    ArcTan,
+    Ln,
+    Lg,
+    Log,
+    Exp,
+    Int,
+    Frac,
+    Round,
+    Trunc,
+    Abs,
+    If,
+    Len,
+    Pos,
+    Copy,
+    Upper,
+    None
+};
+
 struct TZtFuncInfo {
     std::uint8_t Kind = 0; // 0 built-in, 1 user function of the library, 2 shared function
     std::string SharedId;
@@ -76,6 +101,7 @@ struct TZtFuncInfo {
     std::vector<std::string> Params; // a leading "$" marks a string parameter
     bool IsCommon = false;
     bool ReturnsString = false;
+    TZtBuiltIn BuiltIn = TZtBuiltIn::None; // which built-in a Kind 0 descriptor is
 };
 
 // The text shown for a function: the dictionary text of a built-in, the saved comment of a user one.

@@ -28,5 +28,8 @@ char LocaleDecimalSeparator();
 
 int RunEval(const std::vector<std::string>& args);
 int RunDict(const std::vector<std::string>& args);
+int RunPack(const std::vector<std::string>& args);
+int RunDump(const std::vector<std::string>& args);
+int RunConvert(const std::vector<std::string>& args);
 
 } // namespace zc::cli

@@ -18,7 +18,13 @@ const char* kUsage = "Использование:\n"
                      "      --result печатает только итоговый результат, --vars добавляет строки\n"
                      "      ИМЯ = ЗНАЧЕНИЕ для всех переменных. Ошибка - в поток ошибок, код 1.\n"
                      "  zcalc dict КЛЮЧ...\n"
-                     "      печатает тексты словаря по ключам.\n";
+                     "      печатает тексты словаря по ключам.\n"
+                     "  zcalc convert [--pack ФАЙЛ] ЗНАЧЕНИЕ ЕДИНИЦА | zcalc convert --list\n"
+                     "      переводит значение во все единицы той же величины; --list - весь каталог.\n"
+                     "  zcalc pack list ПАКЕТ | pack extract ПАКЕТ ИМЯ | pack build ПАКЕТ ФАЙЛ...\n"
+                     "      содержимое пакета ресурсов, извлечение ресурса, сборка нового пакета.\n"
+                     "  zcalc dump opt|ztsf|table ФАЙЛ\n"
+                     "      содержимое файла настроек, тегированного потока или типизированной таблицы.\n";
 
 } // namespace
 
@@ -36,6 +42,9 @@ int main(int argc, char** argv) {
         LoadBuiltInDictionary();
         if (cmd == "eval") return RunEval(args);
         if (cmd == "dict") return RunDict(args);
+        if (cmd == "pack") return RunPack(args);
+        if (cmd == "dump") return RunDump(args);
+        if (cmd == "convert") return RunConvert(args);
         if (cmd == "help" || cmd == "--help" || cmd == "-h") {
             Out(Ru(kUsage));
             return 0;

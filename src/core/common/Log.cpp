@@ -50,6 +50,21 @@ void TLogWriter::Write(std::string_view message) {
     }
 }
 
+void TLogWriter::IncIndent() {
+    std::lock_guard<std::mutex> g(lock_);
+    indent_ += 2;
+}
+
+void TLogWriter::DecIndent() {
+    std::lock_guard<std::mutex> g(lock_);
+    if (indent_ >= 2) indent_ -= 2;
+}
+
+bool TLogWriter::Enabled() const {
+    std::lock_guard<std::mutex> g(lock_);
+    return !fileName_.empty();
+}
+
 void TLogWriter::Enter(std::string_view message) {
     Write(message);
     std::lock_guard<std::mutex> g(lock_);

@@ -17,6 +17,9 @@ public:
     void Enter(std::string_view message); // writes the message, then indents
     void Leave(std::string_view message); // unindents, then writes the message
     int Indent() const;
+    void IncIndent(); // two more spaces for the lines that follow
+    void DecIndent();
+    bool Enabled() const; // a file name is set: callers may skip building messages otherwise
     // The line as it is written: indent, message cut to fit, CR LF.
     static std::string FormatLine(int indent, std::string_view message);
 

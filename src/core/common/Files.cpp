@@ -1,0 +1,194 @@
+#include "common/Files.h"
+
+#include "common/Errors.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#ifndef ZC_DATA_DIR
+#define ZC_DATA_DIR "/usr/local/share/zeltacalc"
+#endif
+
+namespace zc {
+namespace {
+
+std::string SystemError(const std::string& what, const std::string& path) {
+    return what + " " + path + ": " + std::strerror(errno);
+}
+
+bool IsWritableDir(const std::string& dir) {
+    return ::access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
+void MakeDirs(const std::string& dir) {
+    for (std::size_t p = 1; p <= dir.size(); ++p)
+        if (p == dir.size() || dir[p] == '/') ::mkdir(dir.substr(0, p).c_str(), 0755);
+}
+
+} // namespace
+
+std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return std::nullopt;
+        throw EZeltaError(SystemError("cannot open", path));
+    }
+    // Read straight into a buffer of the file's size; grow only if the file grows meanwhile (or has no
+    // size, as a pipe).
+    struct stat st;
+    std::size_t expected =
+        ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
+    if (expected > maxBytes) {
+        ::close(fd);
+        throw EZeltaError("file too large: " + path);
+    }
+    std::string data(expected + 1, '\0');
+    std::size_t size = 0;
+    while (true) {
+        if (size == data.size()) {
+            if (data.size() > maxBytes) {
+                ::close(fd);
+                throw EZeltaError("file too large: " + path);
+            }
+            data.resize(std::min(maxBytes + 1, data.size() * 2 + 65536));
+        }
+        ssize_t got = ::read(fd, data.data() + size, data.size() - size);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            throw EZeltaError(SystemError("cannot read", path));
+        }
+        if (got == 0) break;
+        size += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    if (size > maxBytes) throw EZeltaError("file too large: " + path);
+    data.resize(size);
+    return data;
+}
+
+void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+    std::string tmp = path + ".tmp-XXXXXX";
+    int fd = ::mkstemp(tmp.data());
+    if (fd < 0) throw EZeltaError(SystemError("cannot create a file beside", path));
+    auto fail = [&](const char* what) {
+        std::string message = SystemError(what, path);
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        throw EZeltaError(message);
+    };
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t put = ::write(fd, p, left);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            fail("cannot write");
+        }
+        p += put;
+        left -= static_cast<std::size_t>(put);
+    }
+    // Keep the permissions of the file being replaced.
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0)
+        ::fchmod(fd, st.st_mode & 07777);
+    else
+        ::fchmod(fd, 0644);
+    if (::fsync(fd) != 0) fail("cannot flush");
+    if (::close(fd) != 0) {
+        std::string message = SystemError("cannot close", path);
+        ::unlink(tmp.c_str());
+        throw EZeltaError(message);
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        std::string message = SystemError("cannot replace", path);
+        ::unlink(tmp.c_str());
+        throw EZeltaError(message);
+    }
+}
+
+TMappedFile::TMappedFile(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return;
+        throw EZeltaError(SystemError("cannot open", path));
+    }
+    exists_ = true;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw EZeltaError("not a regular file: " + path);
+    }
+    size_ = static_cast<std::size_t>(st.st_size);
+    if (size_ > 0) {
+        data_ = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (data_ == MAP_FAILED) {
+            data_ = nullptr;
+            std::string message = SystemError("cannot map", path);
+            ::close(fd);
+            throw EZeltaError(message);
+        }
+    }
+    ::close(fd);
+}
+
+TMappedFile::~TMappedFile() {
+    if (data_) ::munmap(data_, size_);
+}
+
+TMappedFile::TMappedFile(TMappedFile&& other) noexcept
+    : data_(other.data_), size_(other.size_), exists_(other.exists_) {
+    other.data_ = nullptr;
+    other.size_ = 0;
+}
+
+TMappedFile& TMappedFile::operator=(TMappedFile&& other) noexcept {
+    if (this != &other) {
+        if (data_) ::munmap(data_, size_);
+        data_ = other.data_;
+        size_ = other.size_;
+        exists_ = other.exists_;
+        other.data_ = nullptr;
+        other.size_ = 0;
+    }
+    return *this;
+}
+
+std::string ProgramDir() {
+    char buf[4096];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return "./";
+    std::string exe(buf, static_cast<std::size_t>(n));
+    return exe.substr(0, exe.rfind('/') + 1);
+}
+
+std::string FindDataFile(const std::string& name) {
+    const std::string beside = ProgramDir() + name;
+    if (::access(beside.c_str(), F_OK) == 0) return beside;
+    const std::string installed = std::string(ZC_DATA_DIR) + "/" + name;
+    if (::access(installed.c_str(), F_OK) == 0) return installed;
+    return beside;
+}
+
+std::string SettingsFilePath(const std::string& name) {
+    const std::string dir = ProgramDir();
+    if (IsWritableDir(dir)) return dir + name;
+    std::string config;
+    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x == '/')
+        config = x;
+    else if (const char* h = std::getenv("HOME"); h && *h)
+        config = std::string(h) + "/.config";
+    else
+        config = "/tmp";
+    const std::string folder = config + "/zeltacalc";
+    MakeDirs(folder);
+    return folder + "/" + name;
+}
+
+} // namespace zc

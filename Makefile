@@ -26,13 +26,18 @@ bench:
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DZC_BENCH=ON -DBUILD_TESTING=OFF
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	$(BUILD)-bench/bench/zc_bench_calc --benchmark_min_time=0.5
+	$(BUILD)-bench/bench/zc_bench_lzw --benchmark_min_time=0.5
+	bench/compare_compress.sh $(BUILD)-bench
 
 fuzz:
 	@scripts/install-deps fuzz
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZC_FUZZ=ON -DBUILD_TESTING=OFF
 	cmake --build $(BUILD)-fuzz -j $(JOBS)
-	mkdir -p fuzz-corpus-work/calc
-	$(BUILD)-fuzz/fuzz/fuzz_calc -max_total_time=$(FUZZ_SECONDS) -max_len=4096 fuzz-corpus-work/calc fuzz/corpus/calc
+	for t in calc options ztsf pack table dict; do \
+	  mkdir -p fuzz-corpus-work/$$t; \
+	  $(BUILD)-fuzz/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -rss_limit_mb=2048 \
+	    fuzz-corpus-work/$$t $$( [ -d fuzz/corpus/$$t ] && echo fuzz/corpus/$$t ) || exit 1; \
+	done
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

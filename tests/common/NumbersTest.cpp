@@ -373,3 +373,16 @@ TEST(TruncToInt64, TowardZeroWithinTheInt64Range) {
 
 } // namespace
 } // namespace zc
+
+namespace zc {
+namespace {
+
+// Below the normal range the shortest digits that read back are not the 15-digit rounding.
+TEST(FloatToStrGeneral, SubnormalValuesAreRoundedFromTheirExactValue) {
+    EXPECT_EQ(FloatToStrGeneral(5e-324, '.'), "4.94065645841247E-324");
+    EXPECT_EQ(FloatToStrGeneral(1e-310, '.'), "9.99999999999997E-311");
+    EXPECT_EQ(FloatToStrGeneral(-1e-310, ','), "-9,99999999999997E-311");
+}
+
+} // namespace
+} // namespace zc

@@ -161,12 +161,14 @@ TZtMultiCalc::TParseSettings TZtMultiCalc::CurrentSettings() const {
 }
 
 std::unique_ptr<TZtMultiCalcValue> TZtMultiCalc::TakeReusable(std::string_view raw) {
-    // In order: the next old record, or the one after it (a line was deleted).
-    for (std::size_t k = reuseCursor_; k < reusable_.size() && k < reuseCursor_ + 2; ++k)
+    // In order: the next old records (lines deleted before this one are skipped over).
+    for (std::size_t k = reuseCursor_; k < reusable_.size() && k < reuseCursor_ + 8; ++k)
         if (reusable_[k] && reusable_[k]->RawText == raw) {
             reuseCursor_ = k + 1;
             return std::move(reusable_[k]);
         }
+    // A new or changed line misses; only when many do (lines moved about) does a full index pay.
+    if (++reuseMisses_ < 64) return nullptr;
     if (!reuseIndexBuilt_) {
         reuseIndex_.clear();
         for (std::size_t k = 0; k < reusable_.size(); ++k)
@@ -210,6 +212,7 @@ void TZtMultiCalc::ParseLines(const std::vector<std::string>& lines) {
     reuseIndex_.clear();
     reuseIndexBuilt_ = false;
     reuseCursor_ = 0;
+    reuseMisses_ = 0;
     if (settings == settings_) {
         for (auto& rec : records_)
             if (rec->Tree) reusable_.push_back(std::move(rec));
@@ -249,7 +252,8 @@ void TZtMultiCalc::ParseLines(const std::vector<std::string>& lines) {
             raw = joined;
         }
 
-        if (auto rec = TakeReusable(raw)) {
+        // A line with nothing to parse is quicker made anew than looked up.
+        if (auto rec = body.empty() && !continues ? nullptr : TakeReusable(raw)) {
             // An unchanged line: its tree stands; register its names as its parse did.
             TZtMultiCalcValue& r = *rec;
             const int delta = static_cast<int>(i) + 1 - r.LineNumber;

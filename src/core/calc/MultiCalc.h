@@ -86,6 +86,7 @@ private:
     // then through an index of the raw texts' hashes, built only when the order breaks.
     std::vector<std::unique_ptr<TZtMultiCalcValue>> reusable_;
     std::size_t reuseCursor_ = 0;
+    int reuseMisses_ = 0;
     std::vector<std::pair<std::size_t, std::size_t>> reuseIndex_; // (hash, position), sorted
     bool reuseIndexBuilt_ = false;
     TParseSettings settings_;

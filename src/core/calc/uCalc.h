@@ -125,9 +125,10 @@ public:
     bool Evaluate(TZtValue& value) override;
 
 private:
-    // The variable found last time, valid while the engine's list has not been cleared since.
+    // The list's entry for this name, found once: entries keep their names until the list frees
+    // them (a new epoch), and are this pass's variables while their generation is the list's.
     TZtVarInfo* cached_ = nullptr;
-    unsigned cachedGeneration_ = 0;
+    unsigned cachedEpoch_ = 0;
 };
 
 class TZtCustomFuncNode : public TZtNode {
@@ -218,6 +219,7 @@ public:
 
 private:
     friend class TZtParser;
+    std::vector<std::pair<TZtNode*, int>> depthScratch_; // reused by every Parse
 };
 
 // Counts nodes under evaluation on the outermost engine, so that no chain of expressions and user

@@ -230,11 +230,13 @@ bool TZtUnarNode::Evaluate(TZtValue& value) {
 
 bool TZtVarNode::Evaluate(TZtValue& value) {
     const TZtVarList& vars = Calculator->Variables;
-    if (!cached_ || cachedGeneration_ != vars.Generation()) {
-        cached_ = vars.Find(Text);
-        cachedGeneration_ = vars.Generation();
+    const TZtVarInfo* var;
+    if (cached_ && cachedEpoch_ == vars.Epoch()) {
+        var = cached_->ListGeneration == vars.Generation() ? cached_ : nullptr;
+    } else {
+        var = cached_ = vars.Find(Text);
+        cachedEpoch_ = vars.Epoch();
     }
-    const TZtVarInfo* var = cached_;
     if (!var) return Fail(FormatText(TextByKey("dzsPeremennaja_"), Text));
     value = var->Value;
     return true;

@@ -450,7 +450,9 @@ bool TZtCalculator::Parse(std::string_view text, TZtMultiCalcValue* lineRecord, 
     TZtNode* top = nullptr;
     if (!parser.ParseExpr(clean, top)) return false;
     // Depth of the finished tree, without recursion.
-    std::vector<std::pair<TZtNode*, int>> stack{{top, 1}};
+    auto& stack = depthScratch_;
+    stack.clear();
+    stack.emplace_back(top, 1);
     while (!stack.empty()) {
         auto [node, depth] = stack.back();
         stack.pop_back();

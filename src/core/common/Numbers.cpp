@@ -6,6 +6,7 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <system_error>
 
 namespace zc {
@@ -90,7 +91,9 @@ std::string FloatToStrGeneral(long double value, char sep) {
     TDecimal d;
     const double asDouble = static_cast<double>(value);
     bool done = false;
-    if (value != 0 && static_cast<long double>(asDouble) == value) {
+    // Shortest digits equal the 15-digit rounding only for normal doubles.
+    if (value != 0 && static_cast<long double>(asDouble) == value &&
+        std::fabs(asDouble) >= std::numeric_limits<double>::min()) {
         // The shortest digits that read back as the same double: when there are at most 15 of them,
         // they are exactly the value rounded to 15 digits, and the slower exact expansion is not needed.
         char buf[32];

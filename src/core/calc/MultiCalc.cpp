@@ -191,13 +191,13 @@ std::unique_ptr<TZtMultiCalcValue> TZtMultiCalc::TakeReusable(std::string_view r
 
 void TZtMultiCalc::RegisterNames(TZtMultiCalcValue& r) {
     TZtVarList& vars = Calculator.Variables;
-    const bool known = r.NameEpoch == vars.Epoch() && r.NameEntries.size() == r.Names.size();
-    if (!known) r.NameEntries.assign(r.Names.size(), nullptr);
+    const bool known = r.NameEpoch == vars.Epoch();
     r.NameEpoch = vars.Epoch();
     r.Var = nullptr;
     for (std::size_t k = 0; k < r.Names.size(); ++k) {
-        TZtVarInfo& v = known ? vars.Revive(*r.NameEntries[k], r.Names[k]) : vars.FindOrAdd(r.Names[k]);
-        r.NameEntries[k] = &v;
+        TZtNameRef& ref = r.Names[k];
+        TZtVarInfo& v = known && ref.Entry ? vars.Revive(*ref.Entry, ref.Name) : vars.FindOrAdd(ref.Name);
+        ref.Entry = &v;
         if (k == 0 && !r.VarName.empty()) {
             v.IsAssigned = true;
             r.Var = &v;
@@ -294,7 +294,7 @@ void TZtMultiCalc::ParseLines(const std::vector<std::string>& lines) {
             r.VarName = name;
             r.Var = &Calculator.Variables.FindOrAdd(name);
             r.Var->IsAssigned = true;
-            r.Names.push_back(name);
+            r.Names.push_back({name, r.Var});
             offset = as + 2;
             text.erase(0, offset);
         }
@@ -323,7 +323,7 @@ void TZtMultiCalc::ParseLines(const std::vector<std::string>& lines) {
         Calculator.RegisteredNames = &r.Names;
         Calculator.Parse(text, &r, r.Tree);
         Calculator.RegisteredNames = nullptr;
-        if (r.Tree) RegisterNames(r); // notes the entries for the next pass
+        r.NameEpoch = Calculator.Variables.Epoch(); // the entries noted are good for the next pass
         if (ErrorText.empty() && !Calculator.ErrorText.empty()) {
             ErrorText = Calculator.ErrorText;
             ErrorLine = r.LineNumber;

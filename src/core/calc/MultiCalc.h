@@ -28,12 +28,12 @@ struct TZtMultiCalcValue {
     std::uint8_t ShownBase = 0; // the number base and separator ResultText was written with
     char ShownSeparator = 0;
 
-    std::string RawText;                  // the physical lines joined by "\n": what the record was made from
-    std::vector<std::string> Names;       // names the line registers, in order: the assigned one, then the
-                                          // expression's variables
-    TZtVarInfo* Var = nullptr;            // the assigned variable in this pass's list
-    std::vector<TZtVarInfo*> NameEntries; // the list's entries for Names, valid while its epoch holds
+    std::string RawText; // the physical lines joined by "\n": what the record was made from
+    // The names the line registers, in order (the assigned one, then the expression's variables),
+    // with the list entries they got: valid for a later pass while the list's epoch holds.
+    std::vector<TZtNameRef> Names;
     unsigned NameEpoch = 0;
+    TZtVarInfo* Var = nullptr; // the assigned variable in this pass's list
 };
 
 // What the page shows after a pass.

@@ -15,6 +15,12 @@ namespace zc {
 class TZtCalculator;
 struct TZtMultiCalcValue;
 
+// A variable name a parse registered, with the list entry it got.
+struct TZtNameRef {
+    std::string Name;
+    TZtVarInfo* Entry = nullptr;
+};
+
 class TZtNode;
 
 // A node's child slots: up to three inline, more on the heap (function calls with many parameters).
@@ -210,7 +216,7 @@ public:
     int ErrorLine = 0;
     int EvaluationDepth = 0; // on the outermost engine: nodes under evaluation
     // When set, every variable name a parse registers is also appended here, in order.
-    std::vector<std::string>* RegisteredNames = nullptr;
+    std::vector<TZtNameRef>* RegisteredNames = nullptr;
 
     // The outermost engine of a chain of user-function calls.
     TZtCalculator& Root() { return RootCalculator ? *RootCalculator : *this; }

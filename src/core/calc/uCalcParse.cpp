@@ -378,11 +378,12 @@ bool TZtParser::ParseExpr(std::string_view text, TZtNode*& root) {
             operand = v;
             break;
         }
-        case TTokKind::Variable:
-            calc_.Variables.FindOrAdd(tok.Text);
-            if (calc_.RegisteredNames) calc_.RegisteredNames->push_back(tok.Text);
+        case TTokKind::Variable: {
+            TZtVarInfo& var = calc_.Variables.FindOrAdd(tok.Text);
+            if (calc_.RegisteredNames) calc_.RegisteredNames->push_back({tok.Text, &var});
             operand = tree_.Make<TZtVarNode>(&calc_, tok.Text, line_);
             break;
+        }
         case TTokKind::Function:
             if (!ParseCall(tok, rest, operand)) return false;
             break;

@@ -90,31 +90,21 @@ std::string FloatToStrGeneral(long double value, char sep) {
     if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
     TDecimal d;
     const double asDouble = static_cast<double>(value);
-    bool done = false;
-    // Shortest digits equal the 15-digit rounding only for normal doubles.
-    if (value != 0 && static_cast<long double>(asDouble) == value &&
-        std::fabs(asDouble) >= std::numeric_limits<double>::min()) {
-        // The shortest digits that read back as the same double: when there are at most 15 of them,
-        // they are exactly the value rounded to 15 digits, and the slower exact expansion is not needed.
-        char buf[32];
-        auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(asDouble), std::chars_format::scientific);
-        std::string_view sv(buf, res.ptr - buf);
-        std::size_t e = sv.find('e');
-        std::size_t count = 0;
+    if (value != 0 && static_cast<long double>(asDouble) == value) {
+        // A double (every engine value is one): its exact value rounded to 15 significant digits.
+        char buf[40];
+        auto res =
+            std::to_chars(buf, buf + sizeof buf, std::fabs(asDouble), std::chars_format::scientific, 14);
+        std::string_view sv(buf, static_cast<std::size_t>(res.ptr - buf));
+        const std::size_t e = sv.find('e');
+        d.negative = std::signbit(asDouble);
         for (char c : sv.substr(0, e))
-            if (c != '.') ++count;
-        if (count <= 15) {
-            d.negative = std::signbit(asDouble);
-            for (char c : sv.substr(0, e))
-                if (c != '.') d.digits += c;
-            while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
-            int exp10 = 0;
-            std::from_chars(sv.data() + e + (sv[e + 1] == '+' ? 2 : 1), sv.data() + sv.size(), exp10);
-            d.exponent = exp10 + 1;
-            done = true;
-        }
-    }
-    if (!done) {
+            if (c != '.') d.digits += c;
+        while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
+        int exp10 = 0;
+        std::from_chars(sv.data() + e + (sv[e + 1] == '+' ? 2 : 1), sv.data() + sv.size(), exp10);
+        d.exponent = exp10 + 1;
+    } else {
         d = ToDecimal(value);
         RoundDigits(d, 15);
     }

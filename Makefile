@@ -16,7 +16,12 @@ build: deps
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	$(BUILD)/zcalc eval examples/pipeline.txt
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ] || [ -n "$$QT_QPA_PLATFORM" ]; then \
+	  $(BUILD)/zeltacalc; \
+	else \
+	  echo "No display to show the program on: here is the command-line tool on a worked example."; \
+	  $(BUILD)/zcalc eval examples/pipeline.txt; \
+	fi
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -177,6 +177,11 @@ std::string FindDataFile(const std::string& name) {
 }
 
 std::string SettingsFilePath(const std::string& name) {
+    // An explicit folder wins (tests, portable use).
+    if (const char* own = std::getenv("ZELTACALC_SETTINGS_DIR"); own && *own) {
+        MakeDirs(own);
+        return std::string(own) + "/" + name;
+    }
     const std::string dir = ProgramDir();
     if (IsWritableDir(dir)) return dir + name;
     std::string config;

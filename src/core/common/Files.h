@@ -39,8 +39,9 @@ std::string ProgramDir();
 // A data file of the program: beside the program, else in the installed data folder; the first
 // candidate when neither exists.
 std::string FindDataFile(const std::string& name);
-// Where the program keeps a settings file: beside the program when that folder is writable,
-// otherwise $XDG_CONFIG_HOME/zeltacalc/ (default ~/.config/zeltacalc/), created when needed.
+// Where the program keeps a settings file: in $ZELTACALC_SETTINGS_DIR when set; else beside the
+// program when that folder is writable, otherwise $XDG_CONFIG_HOME/zeltacalc/ (default
+// ~/.config/zeltacalc/), created when needed.
 std::string SettingsFilePath(const std::string& name);
 
 } // namespace zc

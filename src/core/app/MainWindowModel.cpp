@@ -1,0 +1,61 @@
+#include "app/MainWindowModel.h"
+
+#include "app/MultiLang.h"
+#include "common/Text1251.h"
+
+#include <charconv>
+
+namespace zc {
+namespace {
+
+// A decimal integer, or nothing: the value then keeps what it had.
+bool ParseInt(const std::string& text, int& out) {
+    const std::string t = TrimBlanks(text);
+    if (t.empty()) return false;
+    int v = 0;
+    auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return false;
+    out = v;
+    return true;
+}
+
+} // namespace
+
+void TMainWindowModel::ReadArguments(const std::vector<std::string>& args) {
+    TrayStart = !args.empty() && UpperCase1251(args[0]) == "-TRAY";
+}
+
+void TMainWindowModel::SetMode(int mode) {
+    Mode = mode;
+}
+
+std::string TMainWindowModel::Title() const {
+    switch (Mode) {
+    case 0:
+        return TextByKey("dzcalc134");
+    case 2:
+        return "ZeltaCalc v2.0";
+    default:
+        return TextByKey("dzcalc135");
+    }
+}
+
+void TMainWindowModel::ApplyOptions(const TZeltaCalcOptions& options) {
+    int v = 0;
+    if (ParseInt(options.Get("HotKey"), v) && v > 0 && v < 256) HotKey = v;
+    if (ParseInt(options.Get("HotShifts"), v) && v >= 0 && v < 16) HotShifts = v;
+}
+
+void TMainWindowModel::SaveOptions(TZeltaCalcOptions& options) const {
+    options.Set("HotKey", std::to_string(HotKey));
+    options.Set("HotShifts", std::to_string(HotShifts));
+}
+
+std::string VersionText() {
+    return TextByKey("dzcalc112") + "2.0.0.0";
+}
+std::string BuildText(const std::string& date) {
+    return TextByKey("dzcalc113") + date;
+}
+
+} // namespace zc

@@ -1,0 +1,21 @@
+#pragma once
+// The one crossing between the core's code page 1251 text and Qt's Unicode strings.
+#include "common/Text1251.h"
+
+#include <QString>
+#include <string>
+
+namespace zc {
+
+inline QString Qs(const std::string& cp1251) {
+    return QString::fromStdString(Cp1251ToUtf8(cp1251));
+}
+inline std::string FromQs(const QString& text) {
+    return Utf8To1251(text.toStdString());
+}
+// A UTF-8 source literal as a QString.
+inline QString QRu(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+} // namespace zc

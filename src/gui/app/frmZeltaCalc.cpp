@@ -1,0 +1,220 @@
+#include "app/frmZeltaCalc.h"
+
+#include "app/MultiLang.h"
+#include "app/QtText.h"
+#include "common/Errors.h"
+#include "common/Log.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDate>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QScreen>
+#include <QStyle>
+#include <QSystemTrayIcon>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace zc {
+namespace {
+
+struct TPageDef {
+    const char* name;
+    const char* caption; // UTF-8
+};
+
+// The tools in the order the page control shows them.
+const TPageDef kPages[] = {
+    {"taCalc", "Калькулятор"},    {"TabSheet4", "Переводы единиц"},
+    {"tsChimical", "Химия"},      {"taMendel", "т. Менделеева"},
+    {"tsMath", "Математика"},     {"TabSheet10", "Коррозия"},
+    {"TabSheet11", "Соли"},       {"TabSheet16", "Расчеты для трубопроводов"},
+    {"tsAuthors", "О программе"},
+};
+
+// The program's build date in the system's short date form.
+QString BuildDate() {
+    const QDate date =
+        QLocale(QLocale::C).toDate(QString::fromLatin1(__DATE__).simplified(), QStringLiteral("MMM d yyyy"));
+    return QLocale::system().toString(date, QLocale::ShortFormat);
+}
+
+} // namespace
+
+TZeltaCalcForm::TZeltaCalcForm(std::string optionsPath, const std::vector<std::string>& args, QWidget* parent)
+    : QMainWindow(parent), optionsPath_(std::move(optionsPath)) {
+    setObjectName(QStringLiteral("ZeltaCalcForm"));
+    model_.ReadArguments(args);
+    model_.HotShifts = TMainWindowModel::kDefaultHotShifts;
+    model_.HotKey = TMainWindowModel::kDefaultHotKey;
+    BuildPages();
+    SetMode(1);
+    // Designed at 848 x 613 client pixels, centred on the screen.
+    const int width = std::max(848, pages_->tabBar()->sizeHint().width() + 8);
+    resize(width, 613);
+    setMinimumSize(width, 613);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    if (model_.TrayStart) {
+        tray_ = new QSystemTrayIcon(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon), this);
+        tray_->setToolTip(windowTitle());
+        auto* menu = new QMenu(this);
+        menu->addAction(QRu("Открыть"), this, &TZeltaCalcForm::RestoreFromTray);
+        menu->addAction(QRu("Закрыть"), this, [this] {
+            model_.ReallyClose = true;
+            close();
+        });
+        tray_->setContextMenu(menu);
+        connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+                RestoreFromTray();
+        });
+    }
+}
+
+TZeltaCalcForm::~TZeltaCalcForm() = default;
+
+void TZeltaCalcForm::BuildPages() {
+    pages_ = new QTabWidget(this);
+    pages_->setObjectName(QStringLiteral("PageControl"));
+    for (const TPageDef& def : kPages) {
+        QWidget* page = std::string(def.name) == "tsAuthors" ? BuildAboutPage() : new QWidget(pages_);
+        page->setObjectName(QString::fromLatin1(def.name));
+        pages_->addTab(page, QString::fromUtf8(def.caption));
+    }
+    setCentralWidget(pages_);
+    pages_->setCurrentIndex(0);
+    // Every tool's tab stays in sight: the window is never narrower than the row of tabs.
+    pages_->tabBar()->setUsesScrollButtons(false);
+}
+
+QWidget* TZeltaCalcForm::BuildAboutPage() {
+    aboutPage_ = new QWidget(pages_);
+    auto* layout = new QVBoxLayout(aboutPage_);
+    layout->setContentsMargins(24, 24, 24, 24);
+    auto* name = new QLabel(QRu("<b style='font-size:16pt'>Зельта-калк</b>"), aboutPage_);
+    auto* text = new QLabel(
+        QRu("Инженерный калькулятор для специалистов, эксплуатирующих нефтепромысловые и газовые "
+            "трубопроводы: "
+            "многострочный калькулятор формул с переменными и функциями пользователя, переводы единиц, "
+            "молекулярные массы и периодическая таблица, аппроксимация, расчёты коррозии, химии вод и "
+            "трубопроводов по отраслевым методикам."),
+        aboutPage_);
+    text->setWordWrap(true);
+    auto* version = new QLabel(Qs(VersionText()), aboutPage_);
+    version->setObjectName(QStringLiteral("lbVersion"));
+    auto* build = new QLabel(Qs(BuildText(FromQs(BuildDate()))), aboutPage_);
+    build->setObjectName(QStringLiteral("lbBuild"));
+    layout->addWidget(name);
+    layout->addWidget(text);
+    layout->addSpacing(12);
+    layout->addWidget(version);
+    layout->addWidget(build);
+    layout->addStretch(1);
+    return aboutPage_;
+}
+
+void TZeltaCalcForm::SetMode(int mode) {
+    model_.SetMode(mode);
+    setWindowTitle(Qs(model_.Title()));
+    if (tray_) tray_->setToolTip(windowTitle());
+    const int about = pages_->indexOf(aboutPage_);
+    if (about >= 0) pages_->setTabVisible(about, model_.AboutVisible());
+}
+
+bool TZeltaCalcForm::LoadOptions() {
+    if (!options_.LoadFromFile(optionsPath_)) return false;
+    model_.ApplyOptions(options_);
+    return true;
+}
+
+bool TZeltaCalcForm::SaveOptions(QString* error) {
+    model_.SaveOptions(options_);
+    try {
+        options_.SaveToFile(optionsPath_);
+        return true;
+    } catch (const EZeltaError& e) {
+        if (error) *error = Qs(e.what());
+        return false;
+    }
+}
+
+QDialog* TZeltaCalcForm::CreateWelcomeDialog() {
+    auto* dialog = new QDialog(this);
+    dialog->setObjectName(QStringLiteral("WelcomeForm"));
+    dialog->setWindowTitle(Qs(TextByKey("dzcalc132")));
+    auto* layout = new QVBoxLayout(dialog);
+    auto* text = new QLabel(
+        QRu("<p><b>Зельта-калк 2.0</b> — инженерный калькулятор нефтяника и газовика.</p>"
+            "<p>На вкладке «Калькулятор» пишите формулы строками: <code>d := 530 - 2*8</code>, результат "
+            "появится за знаком «=», единицы и пояснения — после «/» и «//». Остальные вкладки — переводы "
+            "единиц, химия, аппроксимация, коррозия, химия вод и расчёты трубопроводов.</p>"
+            "<p>Настройки и введённые значения сохраняются при выходе и восстанавливаются при следующем "
+            "запуске.</p>"),
+        dialog);
+    text->setWordWrap(true);
+    text->setTextFormat(Qt::RichText);
+    layout->addWidget(text);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, dialog);
+    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    dialog->resize(480, 260);
+    return dialog;
+}
+
+bool TZeltaCalcForm::InTray() const {
+    return tray_ && tray_->isVisible();
+}
+
+void TZeltaCalcForm::MinimiseToTray() {
+    if (!tray_) {
+        showMinimized();
+        return;
+    }
+    tray_->show();
+    hide();
+}
+
+void TZeltaCalcForm::RestoreFromTray() {
+    if (tray_) tray_->hide();
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void TZeltaCalcForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        if (model_.EscMinimises())
+            MinimiseToTray();
+        else
+            close();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void TZeltaCalcForm::closeEvent(QCloseEvent* event) {
+    if (!model_.CloseAllowed()) {
+        event->ignore();
+        MinimiseToTray();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void TZeltaCalcForm::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Minimising while living in the notification area hides the window there.
+    if (event->type() == QEvent::WindowStateChange && model_.TrayStart && isMinimized())
+        QTimer::singleShot(0, this, &TZeltaCalcForm::MinimiseToTray);
+}
+
+} // namespace zc

@@ -1,0 +1,55 @@
+#pragma once
+// The main window: the page control with the program's tools, the title, the about page, life in the
+// notification area, and the options kept between runs.
+#include "app/MainWindowModel.h"
+#include "app/ZeltaCalcOptions.h"
+
+#include <QMainWindow>
+#include <QString>
+
+class QTabWidget;
+class QSystemTrayIcon;
+class QLabel;
+
+namespace zc {
+
+class TZeltaCalcForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // `optionsPath`: the options file; `args`: the program's arguments after its name.
+    TZeltaCalcForm(std::string optionsPath, const std::vector<std::string>& args, QWidget* parent = nullptr);
+    ~TZeltaCalcForm() override;
+
+    // Reads the options file; false on the first start (no file), when the welcome window is due.
+    bool LoadOptions();
+    // Writes the options file safely; false (with the reason) when it could not be written.
+    bool SaveOptions(QString* error = nullptr);
+    // The welcome window of the first start (not shown).
+    QDialog* CreateWelcomeDialog();
+
+    TMainWindowModel& Model() { return model_; }
+    TZeltaCalcOptions& Options() { return options_; }
+    QTabWidget* Pages() const { return pages_; }
+    bool InTray() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void BuildPages();
+    QWidget* BuildAboutPage();
+    void SetMode(int mode);
+    void MinimiseToTray();
+    void RestoreFromTray();
+
+    TMainWindowModel model_;
+    TZeltaCalcOptions options_;
+    std::string optionsPath_;
+    QTabWidget* pages_ = nullptr;
+    QWidget* aboutPage_ = nullptr;
+    QSystemTrayIcon* tray_ = nullptr;
+};
+
+} // namespace zc

@@ -1,0 +1,99 @@
+// zeltacalc: the desktop program.
+#include "app/BuiltInDictionary.h"
+#include "app/QtText.h"
+#include "app/ZeltaCalcOptions.h"
+#include "app/frmZeltaCalc.h"
+#include "common/Log.h"
+#include "common/Numbers.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFont>
+#include <QLocale>
+#include <QMessageBox>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <clocale>
+#include <cstdio>
+
+namespace {
+
+// Saves a picture of every page, and of the welcome window when it is due, into `dir`.
+void TakeScreenshots(zc::TZeltaCalcForm& form, QDialog* welcome, const QString& dir) {
+    QDir().mkpath(dir);
+    if (welcome) {
+        welcome->show();
+        QApplication::processEvents();
+        welcome->grab().save(dir + QStringLiteral("/00-welcome.png"));
+        welcome->close();
+    }
+    QTabWidget* pages = form.Pages();
+    for (int i = 0; i < pages->count(); ++i) {
+        if (!pages->isTabVisible(i)) continue;
+        pages->setCurrentIndex(i);
+        QApplication::processEvents();
+        const QString name = QStringLiteral("%1-%2.png")
+                                 .arg(i + 1, 2, 10, QLatin1Char('0'))
+                                 .arg(pages->widget(i)->objectName());
+        form.grab().save(dir + QLatin1Char('/') + name);
+    }
+    pages->setCurrentIndex(0);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    // The interface is laid out for Arial's metrics; Liberation Sans has the same.
+    QFont font(QStringLiteral("Liberation Sans"), 9);
+    QApplication::setFont(font);
+    // Number texts follow the user's locale; the C library's own conversions are never used.
+    std::setlocale(LC_NUMERIC, "C");
+    zc::SetDecimalSeparator(QLocale::system().decimalPoint().at(0) == QLatin1Char(',') ? ',' : '.');
+
+    zc::Log().Write("Dictionary: before loading");
+    zc::LoadBuiltInDictionary();
+    zc::Log().Write("Dictionary: after loading");
+
+    std::vector<std::string> args;
+    QString screenshotDir;
+    const QStringList list = app.arguments();
+    for (int i = 1; i < list.size(); ++i) {
+        if (list[i] == QStringLiteral("--screenshot") && i + 1 < list.size()) {
+            screenshotDir = list[++i];
+            continue;
+        }
+        args.push_back(zc::FromQs(list[i]));
+    }
+
+    zc::TZeltaCalcForm form(zc::DefaultOptionsPath(), args);
+    const bool firstStart = !form.LoadOptions();
+    if (form.Model().TrayStart)
+        form.showMinimized();
+    else
+        form.show();
+
+    int status = 0;
+    if (!screenshotDir.isEmpty()) {
+        QDialog* welcome = firstStart ? form.CreateWelcomeDialog() : nullptr;
+        TakeScreenshots(form, welcome, screenshotDir);
+    } else {
+        if (firstStart) {
+            QDialog* welcome = form.CreateWelcomeDialog();
+            welcome->setAttribute(Qt::WA_DeleteOnClose);
+            QTimer::singleShot(0, welcome, [welcome] { welcome->open(); });
+        }
+        status = app.exec();
+    }
+
+    QString error;
+    if (!form.SaveOptions(&error)) {
+        QMessageBox::critical(nullptr, form.windowTitle(),
+                              zc::QRu("Не удалось сохранить настройки; прежний файл настроек не изменён.\n") +
+                                  error);
+        std::fprintf(stderr, "zeltacalc: %s\n", error.toStdString().c_str());
+    }
+    return status;
+}

@@ -1,0 +1,124 @@
+// The main window: start with and without an options file, the pages, the title, Esc, closing, and the
+// options written at the end.
+#include "app/BuiltInDictionary.h"
+#include "app/QtText.h"
+#include "app/ZeltaCalcOptions.h"
+#include "app/frmZeltaCalc.h"
+#include "common/Files.h"
+
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace zc;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir dir_;
+    std::string OptPath() const { return (dir_.path() + QStringLiteral("/z_calc.opt")).toStdString(); }
+
+private slots:
+    void initTestCase() {
+        LoadBuiltInDictionary();
+        QVERIFY(dir_.isValid());
+    }
+
+    void init() { QFile::remove(QString::fromStdString(OptPath())); }
+
+    void pagesInOrderWithTheirCaptions() {
+        TZeltaCalcForm form(OptPath(), {});
+        const char* captions[] = {"Калькулятор", "Переводы единиц", "Химия", "т. Менделеева",
+                                  "Математика",  "Коррозия",        "Соли",  "Расчеты для трубопроводов",
+                                  "О программе"};
+        QCOMPARE(form.Pages()->count(), 9);
+        for (int i = 0; i < 9; ++i) QCOMPARE(form.Pages()->tabText(i), QString::fromUtf8(captions[i]));
+        QCOMPARE(form.Pages()->widget(0)->objectName(), QStringLiteral("taCalc"));
+        QCOMPARE(form.Pages()->currentIndex(), 0);
+        QCOMPARE(form.windowTitle(), QRu("Зельта-калк"));
+        QVERIFY(form.Pages()->isTabVisible(8));
+    }
+
+    void firstStartThenOptionsKeepUnknownPairs() {
+        {
+            TZeltaCalcForm form(OptPath(), {});
+            QVERIFY(!form.LoadOptions()); // first start: the welcome window is due
+            QVERIFY(form.SaveOptions());
+        }
+        TZeltaCalcOptions written;
+        QVERIFY(written.LoadFromFile(OptPath()));
+        QCOMPARE(QString::fromStdString(written.Get("HotKey")), QStringLiteral("67"));
+        QCOMPARE(QString::fromStdString(written.Get("HotShifts")), QStringLiteral("3"));
+
+        // A file made by hand: keys of pages not built yet, a bad number, and a known key changed.
+        TZeltaCalcOptions hand;
+        hand.Set("fis_3_1", "12,5");
+        hand.Set("HotShifts", "not a number");
+        hand.Set("HotKey", "68");
+        hand.Set("Polinom.Data1", "1;2;3");
+        hand.SaveToFile(OptPath());
+        {
+            TZeltaCalcForm form(OptPath(), {});
+            QVERIFY(form.LoadOptions());
+            QCOMPARE(form.Model().HotKey, 68);
+            QCOMPARE(form.Model().HotShifts, 3); // not a number: the designed value stays
+            QVERIFY(form.SaveOptions());
+        }
+        TZeltaCalcOptions after;
+        QVERIFY(after.LoadFromFile(OptPath()));
+        QCOMPARE(after.Count(), 4);
+        QCOMPARE(QString::fromStdString(after.Item(0).Name), QStringLiteral("fis_3_1"));
+        QCOMPARE(QString::fromStdString(after.Item(0).Value), QStringLiteral("12,5"));
+        QCOMPARE(QString::fromStdString(after.Get("HotShifts")), QStringLiteral("3"));
+        QCOMPARE(QString::fromStdString(after.Item(3).Value), QStringLiteral("1;2;3"));
+    }
+
+    void damagedOptionsLoadWhatTheyCan() {
+        TZeltaCalcOptions hand;
+        hand.Set("HotKey", "70");
+        hand.Set("other", "x");
+        std::string bytes = hand.SaveToBytes();
+        bytes.resize(bytes.size() - 1); // the last value cut short
+        WriteFileAtomically(OptPath(), bytes);
+        TZeltaCalcForm form(OptPath(), {});
+        QVERIFY(form.LoadOptions());
+        QCOMPARE(form.Model().HotKey, 70);
+    }
+
+    void failedSaveKeepsTheOldFile() {
+        TZeltaCalcOptions hand;
+        hand.Set("HotKey", "70");
+        hand.SaveToFile(OptPath());
+        // A save that cannot happen (its folder does not exist) reports why and touches nothing.
+        TZeltaCalcForm form((dir_.path() + QStringLiteral("/missing/z_calc.opt")).toStdString(), {});
+        QString error;
+        QVERIFY(!form.SaveOptions(&error));
+        QVERIFY(!error.isEmpty());
+        TZeltaCalcOptions still;
+        QVERIFY(still.LoadFromFile(OptPath()));
+        QCOMPARE(QString::fromStdString(still.Get("HotKey")), QStringLiteral("70"));
+    }
+
+    void escMinimisesAndTrayCloseOnlyWhenReallyClosing() {
+        TZeltaCalcForm form(OptPath(), {"-tray"});
+        QVERIFY(form.Model().TrayStart);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTest::keyClick(&form, Qt::Key_Escape);
+        QTRY_VERIFY(!form.isVisible() || form.isMinimized());
+        form.showNormal();
+        QVERIFY(!form.close()); // a tray program closes only from its icon menu
+        form.Model().ReallyClose = true;
+        QVERIFY(form.close());
+    }
+
+    void plainStartClosesOnRequest() {
+        TZeltaCalcForm form(OptPath(), {"other"});
+        QVERIFY(!form.Model().TrayStart);
+        form.show();
+        QVERIFY(form.close());
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"

@@ -1,5 +1,6 @@
 // zeltacalc: the desktop program.
 #include "app/BuiltInDictionary.h"
+#include "app/HelpWindow.h"
 #include "app/QtText.h"
 #include "app/ZeltaCalcOptions.h"
 #include "app/frmZeltaCalc.h"
@@ -40,6 +41,14 @@ void TakeScreenshots(zc::TZeltaCalcForm& form, QDialog* welcome, const QString& 
         form.grab().save(dir + QLatin1Char('/') + name);
     }
     pages->setCurrentIndex(0);
+    // The help window at the first page's topic.
+    zc::ShowHelp(5059);
+    QApplication::processEvents();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("HelpWindow") && w->isVisible()) {
+            w->grab().save(dir + QStringLiteral("/help-5059.png"));
+            w->close();
+        }
 }
 
 } // namespace

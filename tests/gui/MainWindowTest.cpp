@@ -1,16 +1,28 @@
 // The main window: start with and without an options file, the pages, the title, Esc, closing, and the
 // options written at the end.
 #include "app/BuiltInDictionary.h"
+#include "app/HelpWindow.h"
 #include "app/QtText.h"
 #include "app/ZeltaCalcOptions.h"
 #include "app/frmZeltaCalc.h"
 #include "common/Files.h"
 
+#include <QApplication>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 
 using namespace zc;
+
+namespace {
+QTextBrowser* FindHelpWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("HelpWindow") && w->isVisible())
+            return qobject_cast<QTextBrowser*>(w);
+    return nullptr;
+}
+} // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -110,6 +122,23 @@ private slots:
         QVERIFY(!form.close()); // a tray program closes only from its icon menu
         form.Model().ReallyClose = true;
         QVERIFY(form.close());
+    }
+
+    void helpOpensAtTheContextOfTheFocusedControl() {
+        TZeltaCalcForm form(OptPath(), {});
+        QWidget* inCalculator = new QWidget(form.Pages()->widget(0));
+        QCOMPARE(HelpContextOf(inCalculator), 5059);
+        QCOMPARE(HelpContextOf(form.Pages()->widget(8)), 0);
+        ShowContextHelp(form.Pages()->widget(8)); // no context: nothing opens
+        QVERIFY(!FindHelpWindow());
+        ShowContextHelp(inCalculator);
+        auto* help = FindHelpWindow();
+        QVERIFY(help);
+        QVERIFY(help->source().toString().endsWith(QStringLiteral("5059.html")));
+        QVERIFY(help->toPlainText().contains(QRu("язык формул")));
+        ShowHelp(12345); // a context without a page of its own shows the contents
+        QVERIFY(help->source().toString().endsWith(QStringLiteral("index.html")));
+        help->close();
     }
 
     void plainStartClosesOnRequest() {

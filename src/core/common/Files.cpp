@@ -169,6 +169,7 @@ std::string ProgramDir() {
 }
 
 std::string FindDataFile(const std::string& name) {
+    if (const char* own = std::getenv("ZELTACALC_DATA_DIR"); own && *own) return std::string(own) + "/" + name;
     const std::string beside = ProgramDir() + name;
     if (::access(beside.c_str(), F_OK) == 0) return beside;
     const std::string installed = std::string(ZC_DATA_DIR) + "/" + name;

@@ -36,8 +36,8 @@ private:
 
 // The folder of the running program, with a trailing "/".
 std::string ProgramDir();
-// A data file of the program: beside the program, else in the installed data folder; the first
-// candidate when neither exists.
+// A data file of the program: in $ZELTACALC_DATA_DIR when set; else beside the program, else in the
+// installed data folder; the first candidate when neither exists.
 std::string FindDataFile(const std::string& name);
 // Where the program keeps a settings file: in $ZELTACALC_SETTINGS_DIR when set; else beside the
 // program when that folder is writable, otherwise $XDG_CONFIG_HOME/zeltacalc/ (default

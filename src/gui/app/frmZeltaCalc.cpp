@@ -1,5 +1,6 @@
 #include "app/frmZeltaCalc.h"
 
+#include "app/HelpWindow.h"
 #include "app/MultiLang.h"
 #include "app/QtText.h"
 #include "common/Errors.h"
@@ -16,11 +17,13 @@
 #include <QLocale>
 #include <QMenu>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace zc {
@@ -94,6 +97,22 @@ void TZeltaCalcForm::BuildPages() {
     pages_->setCurrentIndex(0);
     // Every tool's tab stays in sight: the window is never narrower than the row of tabs.
     pages_->tabBar()->setUsesScrollButtons(false);
+    // Help: the "?" at the right end of the tabs and F1, for the control that has the focus.
+    auto* help = new QToolButton(pages_);
+    help->setObjectName(QStringLiteral("btnHelp"));
+    help->setText(QStringLiteral("?"));
+    help->setToolTip(QRu("Справка (F1)"));
+    help->setAutoRaise(true);
+    QFont bold = help->font();
+    bold.setBold(true);
+    help->setFont(bold);
+    help->setStyleSheet(QStringLiteral("color: #0000c0"));
+    help->setFocusPolicy(Qt::NoFocus);
+    pages_->setCornerWidget(help, Qt::TopRightCorner);
+    connect(help, &QToolButton::clicked, this, [this] { ShowContextHelp(FocusedOrPage()); });
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, this, [this] { ShowContextHelp(FocusedOrPage()); });
+    SetHelpContext(pages_->widget(0), 5059);
 }
 
 QWidget* TZeltaCalcForm::BuildAboutPage() {
@@ -168,6 +187,13 @@ QDialog* TZeltaCalcForm::CreateWelcomeDialog() {
     layout->addWidget(buttons);
     dialog->resize(480, 260);
     return dialog;
+}
+
+QWidget* TZeltaCalcForm::FocusedOrPage() const {
+    // The focused control, or the current page when the focus is elsewhere (on the tabs, say).
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && isAncestorOf(focused) && pages_->currentWidget()->isAncestorOf(focused)) return focused;
+    return pages_->currentWidget();
 }
 
 bool TZeltaCalcForm::InTray() const {

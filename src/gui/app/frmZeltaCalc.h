@@ -39,6 +39,7 @@ protected:
 
 private:
     void BuildPages();
+    QWidget* FocusedOrPage() const;
     QWidget* BuildAboutPage();
     void SetMode(int mode);
     void MinimiseToTray();

@@ -33,6 +33,7 @@ bench:
 	$(BUILD)-bench/bench/zc_bench_calc --benchmark_min_time=0.5
 	$(BUILD)-bench/bench/zc_bench_lzw --benchmark_min_time=0.5
 	bench/compare_compress.sh $(BUILD)-bench
+	bench/compare_startup.sh $(BUILD)-bench
 
 fuzz:
 	@scripts/install-deps fuzz

@@ -68,10 +68,16 @@ int main(int argc, char** argv) {
 
     std::vector<std::string> args;
     QString screenshotDir;
+    bool startupProbe = false;
     const QStringList list = app.arguments();
     for (int i = 1; i < list.size(); ++i) {
         if (list[i] == QStringLiteral("--screenshot") && i + 1 < list.size()) {
             screenshotDir = list[++i];
+            continue;
+        }
+        if (list[i] == QStringLiteral("--startup-probe")) {
+            // For timing the start: quit as soon as the window is up, without saving anything.
+            startupProbe = true;
             continue;
         }
         args.push_back(zc::FromQs(list[i]));
@@ -85,6 +91,10 @@ int main(int argc, char** argv) {
         form.show();
 
     int status = 0;
+    if (startupProbe) {
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
+        return app.exec();
+    }
     if (!screenshotDir.isEmpty()) {
         QDialog* welcome = firstStart ? form.CreateWelcomeDialog() : nullptr;
         TakeScreenshots(form, welcome, screenshotDir);

@@ -1,6 +1,7 @@
 // zeltacalc: the desktop program.
 #include "app/BuiltInDictionary.h"
 #include "app/HelpWindow.h"
+#include "app/MultiLangQt.h"
 #include "app/QtText.h"
 #include "app/ZeltaCalcOptions.h"
 #include "app/frmZeltaCalc.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     zc::Log().Write("Dictionary: before loading");
     zc::LoadBuiltInDictionary();
     zc::Log().Write("Dictionary: after loading");
+    zc::InstallFormTranslation();
 
     std::vector<std::string> args;
     QString screenshotDir;

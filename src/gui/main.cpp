@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
 
     zc::TZeltaCalcForm form(zc::DefaultOptionsPath(), args);
     const bool firstStart = !form.LoadOptions();
+    if (form.Model().Mode != 0 && form.Model().TrayStart) form.RegisterHotKey();
     if (form.Model().TrayStart)
         form.showMinimized();
     else

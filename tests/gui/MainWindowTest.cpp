@@ -1,6 +1,8 @@
 // The main window: start with and without an options file, the pages, the title, Esc, closing, and the
 // options written at the end.
 #include "app/BuiltInDictionary.h"
+#include "app/CalcOptionsForm.h"
+#include "app/GlobalHotKey.h"
 #include "app/HelpWindow.h"
 #include "app/QtText.h"
 #include "app/ZeltaCalcOptions.h"
@@ -8,6 +10,8 @@
 #include "common/Files.h"
 
 #include <QApplication>
+#include <QKeySequenceEdit>
+#include <QLabel>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -139,6 +143,37 @@ private slots:
         ShowHelp(12345); // a context without a page of its own shows the contents
         QVERIFY(help->source().toString().endsWith(QStringLiteral("index.html")));
         help->close();
+    }
+
+    void hotKeyCodesAndDialog() {
+        struct {
+            int vk, shifts;
+            const char* text;
+        } cases[] = {
+            {67, 3, "Ctrl+Alt+C"}, {'Z', 4, "Shift+Z"}, {'5', 2, "Ctrl+5"}, {113, 7, "Ctrl+Alt+Shift+F2"}};
+        for (const auto& c : cases) {
+            const QKeySequence seq = KeySequenceOf(c.vk, c.shifts);
+            QCOMPARE(seq.toString(), QString::fromLatin1(c.text));
+            int vk = 0, shifts = 0;
+            QVERIFY(VirtualKeyOf(seq, vk, shifts));
+            QCOMPARE(vk, c.vk);
+            QCOMPARE(shifts, c.shifts);
+        }
+        int vk = 0, shifts = 0;
+        QVERIFY(!VirtualKeyOf(QKeySequence(Qt::Key_Space), vk, shifts));
+        // Without global keys (offscreen) the dialog says so; under X the key is grabbed and let go.
+        TGlobalHotKey hotKey;
+        TCalcOptionsForm dialog(67, 3, hotKey.Available(), nullptr);
+        QCOMPARE(dialog.windowTitle(), QRu("Настройки"));
+        QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lbNoGlobalKeys")) != nullptr, !hotKey.Available());
+        dialog.Editor()->setKeySequence(KeySequenceOf('K', 6));
+        QVERIFY(dialog.Key(vk, shifts));
+        QCOMPARE(vk, int('K'));
+        QCOMPARE(shifts, 6);
+        QCOMPARE(hotKey.Register(67, 3), hotKey.Available());
+        QCOMPARE(hotKey.Registered(), hotKey.Available());
+        hotKey.Unregister();
+        QVERIFY(!hotKey.Registered());
     }
 
     void plainStartClosesOnRequest() {

@@ -1,5 +1,7 @@
 #include "app/frmZeltaCalc.h"
 
+#include "app/CalcOptionsForm.h"
+#include "app/GlobalHotKey.h"
 #include "app/HelpWindow.h"
 #include "app/MultiLang.h"
 #include "app/QtText.h"
@@ -71,6 +73,7 @@ TZeltaCalcForm::TZeltaCalcForm(std::string optionsPath, const std::vector<std::s
         tray_->setToolTip(windowTitle());
         auto* menu = new QMenu(this);
         menu->addAction(QRu("Открыть"), this, &TZeltaCalcForm::RestoreFromTray);
+        menu->addAction(QRu("Настройка..."), this, &TZeltaCalcForm::EditHotKey);
         menu->addAction(QRu("Закрыть"), this, [this] {
             model_.ReallyClose = true;
             close();
@@ -83,7 +86,34 @@ TZeltaCalcForm::TZeltaCalcForm(std::string optionsPath, const std::vector<std::s
     }
 }
 
-TZeltaCalcForm::~TZeltaCalcForm() = default;
+TZeltaCalcForm::~TZeltaCalcForm() {
+    if (hotKey_) hotKey_->Unregister();
+}
+
+void TZeltaCalcForm::RegisterHotKey() {
+    if (!hotKey_) {
+        hotKey_ = new TGlobalHotKey(this);
+        connect(hotKey_, &TGlobalHotKey::Activated, this, &TZeltaCalcForm::RestoreFromTray);
+    }
+    hotKey_->Register(model_.HotKey, model_.HotShifts);
+}
+
+bool TZeltaCalcForm::HotKeyRegistered() const {
+    return hotKey_ && hotKey_->Registered();
+}
+
+void TZeltaCalcForm::EditHotKey() {
+    if (hotKey_) hotKey_->Unregister();
+    TGlobalHotKey probe;
+    TCalcOptionsForm dialog(model_.HotKey, model_.HotShifts, probe.Available(), this);
+    dialog.exec();
+    int vk = 0, shifts = 0;
+    if (dialog.Key(vk, shifts)) {
+        model_.HotKey = vk;
+        model_.HotShifts = shifts;
+    }
+    RegisterHotKey();
+}
 
 void TZeltaCalcForm::BuildPages() {
     pages_ = new QTabWidget(this);

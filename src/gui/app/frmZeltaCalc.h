@@ -51,6 +51,13 @@ private:
     QTabWidget* pages_ = nullptr;
     QWidget* aboutPage_ = nullptr;
     QSystemTrayIcon* tray_ = nullptr;
+    class TGlobalHotKey* hotKey_ = nullptr;
+
+public:
+    // The tray menu's "Настройка...": the hot-key dialog, with the key given up while it is open.
+    void EditHotKey();
+    void RegisterHotKey();
+    bool HotKeyRegistered() const;
 };
 
 } // namespace zc

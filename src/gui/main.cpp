@@ -4,6 +4,7 @@
 #include "app/MultiLangQt.h"
 #include "app/QtText.h"
 #include "app/ZeltaCalcOptions.h"
+#include "app/ZeltaDialogs.h"
 #include "app/frmZeltaCalc.h"
 #include "common/Log.h"
 #include "common/Numbers.h"
@@ -13,7 +14,6 @@
 #include <QDir>
 #include <QFont>
 #include <QLocale>
-#include <QMessageBox>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -54,8 +54,22 @@ void TakeScreenshots(zc::TZeltaCalcForm& form, QDialog* welcome, const QString& 
 
 } // namespace
 
+// Exceptions that reach an event handler are shown in the program's error box; the program goes on.
+class TApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            zc::ShowException(e);
+            return false;
+        }
+    }
+};
+
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    TApplication app(argc, argv);
     // The interface is laid out for Arial's metrics; Liberation Sans has the same.
     QFont font(QStringLiteral("Liberation Sans"), 9);
     QApplication::setFont(font);
@@ -67,6 +81,7 @@ int main(int argc, char** argv) {
     zc::LoadBuiltInDictionary();
     zc::Log().Write("Dictionary: after loading");
     zc::InstallFormTranslation();
+    zc::SetHelpHook([](int context) { zc::ShowHelp(context); });
 
     std::vector<std::string> args;
     QString screenshotDir;
@@ -112,10 +127,11 @@ int main(int argc, char** argv) {
 
     QString error;
     if (!form.SaveOptions(&error)) {
-        QMessageBox::critical(nullptr, form.windowTitle(),
-                              zc::QRu("Не удалось сохранить настройки; прежний файл настроек не изменён.\n") +
-                                  error);
         std::fprintf(stderr, "zeltacalc: %s\n", error.toStdString().c_str());
+        if (screenshotDir.isEmpty())
+            zc::MessageDialog(zc::Ru("Не удалось сохранить настройки; прежний файл настроек не изменён.\n") +
+                                  zc::FromQs(error),
+                              zc::TMsgDlgType::Error, {zc::TMsgDlgBtn::OK});
     }
     return status;
 }

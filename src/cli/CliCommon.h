@@ -31,5 +31,7 @@ int RunDict(const std::vector<std::string>& args);
 int RunPack(const std::vector<std::string>& args);
 int RunDump(const std::vector<std::string>& args);
 int RunConvert(const std::vector<std::string>& args);
+int RunRun(const std::vector<std::string>& args);
+int RunMolWeight(const std::vector<std::string>& args);
 
 } // namespace zc::cli

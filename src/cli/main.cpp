@@ -24,7 +24,11 @@ const char* kUsage = "Использование:\n"
                      "  zcalc pack list ПАКЕТ | pack extract ПАКЕТ ИМЯ | pack build ПАКЕТ ФАЙЛ...\n"
                      "      содержимое пакета ресурсов, извлечение ресурса, сборка нового пакета.\n"
                      "  zcalc dump opt|ztsf|table ФАЙЛ\n"
-                     "      содержимое файла настроек, тегированного потока или типизированной таблицы.\n";
+                     "      содержимое файла настроек, тегированного потока или типизированной таблицы.\n"
+                     "  zcalc run ИНСТРУМЕНТ [ИМЯ=ЗНАЧЕНИЕ | ИМЯ=@ФАЙЛ | press=КНОПКА]...\n"
+                     "      страница программы без окна: вводит значения и печатает все поля страницы.\n"
+                     "  zcalc molweight ФОРМУЛА\n"
+                     "      молекулярная масса вещества (то же, что run molweight edEnterF=ФОРМУЛА).\n";
 
 } // namespace
 
@@ -45,6 +49,8 @@ int main(int argc, char** argv) {
         if (cmd == "pack") return RunPack(args);
         if (cmd == "dump") return RunDump(args);
         if (cmd == "convert") return RunConvert(args);
+        if (cmd == "run") return RunRun(args);
+        if (cmd == "molweight") return RunMolWeight(args);
         if (cmd == "help" || cmd == "--help" || cmd == "-h") {
             Out(Ru(kUsage));
             return 0;

@@ -7,6 +7,7 @@
 #include "app/QtText.h"
 #include "app/ZeltaCalcOptions.h"
 #include "app/frmZeltaCalc.h"
+#include "chem/ZeltaChemicalEdits.h"
 #include "common/Files.h"
 
 #include <QApplication>
@@ -82,7 +83,7 @@ private slots:
         }
         TZeltaCalcOptions after;
         QVERIFY(after.LoadFromFile(OptPath()));
-        QCOMPARE(after.Count(), 4);
+        QCOMPARE(after.Count(), 5); // the chemistry page's formula joins at the end
         QCOMPARE(QString::fromStdString(after.Item(0).Name), QStringLiteral("fis_3_1"));
         QCOMPARE(QString::fromStdString(after.Item(0).Value), QStringLiteral("12,5"));
         QCOMPARE(QString::fromStdString(after.Get("HotShifts")), QStringLiteral("3"));
@@ -174,6 +175,37 @@ private slots:
         QCOMPARE(hotKey.Registered(), hotKey.Available());
         hotKey.Unregister();
         QVERIFY(!hotKey.Registered());
+    }
+
+    void chemistryPageWeighsWhatIsTypedAndKeepsItInTheOptions() {
+        {
+            TZeltaCalcForm form(OptPath(), {});
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            form.Pages()->setCurrentIndex(2);
+            auto* formula = form.findChild<TZeltaChemFEdit*>(QStringLiteral("edEnterF"));
+            auto* weight = form.findChild<TChDecEdit*>(QStringLiteral("edMolWeight"));
+            auto* error = form.findChild<QLabel*>(QStringLiteral("lbMolError"));
+            QVERIFY(formula && weight && error);
+            QTRY_VERIFY(formula->hasFocus()); // the page's focus rule
+            QTest::keyClicks(formula, QStringLiteral("H2SO4"));
+            QCOMPARE(weight->text(), QStringLiteral("98.082"));
+            QVERIFY(error->text().isEmpty());
+            QTest::keyClick(formula, Qt::Key_Backspace);
+            QTest::keyClicks(formula, QStringLiteral("Q"));
+            QVERIFY(weight->text().isEmpty());
+            QCOMPARE(error->text(), QRu("элемент не найден в таблице : Q"));
+            QTest::keyClick(formula, Qt::Key_Backspace);
+            QTest::keyClicks(formula, QStringLiteral("4"));
+            QVERIFY(form.SaveOptions());
+        }
+        TZeltaCalcOptions saved;
+        QVERIFY(saved.LoadFromFile(OptPath()));
+        QCOMPARE(QString::fromStdString(saved.Get("edEnterF")), QStringLiteral("H2SO4"));
+        TZeltaCalcForm again(OptPath(), {});
+        QVERIFY(again.LoadOptions());
+        QCOMPARE(again.findChild<TChDecEdit*>(QStringLiteral("edMolWeight"))->text(),
+                 QStringLiteral("98.082"));
     }
 
     void plainStartClosesOnRequest() {

@@ -5,6 +5,7 @@
 #include "app/HelpWindow.h"
 #include "app/MultiLang.h"
 #include "app/QtText.h"
+#include "chem/ChemistryPage.h"
 #include "common/Errors.h"
 #include "common/Log.h"
 
@@ -63,7 +64,9 @@ TZeltaCalcForm::TZeltaCalcForm(std::string optionsPath, const std::vector<std::s
     BuildPages();
     SetMode(1);
     // Designed at 848 x 613 client pixels, centred on the screen.
-    const int width = std::max(848, pages_->tabBar()->sizeHint().width() + 8);
+    const QWidget* corner = pages_->cornerWidget(Qt::TopRightCorner);
+    const int width =
+        std::max(848, pages_->tabBar()->sizeHint().width() + (corner ? corner->sizeHint().width() : 0) + 12);
     resize(width, 613);
     setMinimumSize(width, 613);
     if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -119,12 +122,23 @@ void TZeltaCalcForm::BuildPages() {
     pages_ = new QTabWidget(this);
     pages_->setObjectName(QStringLiteral("PageControl"));
     for (const TPageDef& def : kPages) {
-        QWidget* page = std::string(def.name) == "tsAuthors" ? BuildAboutPage() : new QWidget(pages_);
+        QWidget* page;
+        if (std::string(def.name) == "tsAuthors") {
+            page = BuildAboutPage();
+        } else if (std::string(def.name) == "tsChimical") {
+            chemistry_ = new TChemistryPage(pages_);
+            page = chemistry_;
+        } else {
+            page = new QWidget(pages_);
+        }
         page->setObjectName(QString::fromLatin1(def.name));
         pages_->addTab(page, QString::fromUtf8(def.caption));
     }
     setCentralWidget(pages_);
     pages_->setCurrentIndex(0);
+    connect(pages_, &QTabWidget::currentChanged, this, [this](int) {
+        if (pages_->currentWidget() == chemistry_) chemistry_->Activated();
+    });
     // Every tool's tab stays in sight: the window is never narrower than the row of tabs.
     pages_->tabBar()->setUsesScrollButtons(false);
     // Help: the "?" at the right end of the tabs and F1, for the control that has the focus.
@@ -181,11 +195,14 @@ void TZeltaCalcForm::SetMode(int mode) {
 
 bool TZeltaCalcForm::LoadOptions() {
     if (!options_.LoadFromFile(optionsPath_)) return false;
+    // Each key that applies is applied; one that does not (absent, not a number) is skipped.
     model_.ApplyOptions(options_);
+    chemistry_->Model().ApplyOptions(options_);
     return true;
 }
 
 bool TZeltaCalcForm::SaveOptions(QString* error) {
+    chemistry_->Model().SaveOptions(options_);
     model_.SaveOptions(options_);
     try {
         options_.SaveToFile(optionsPath_);

@@ -13,6 +13,8 @@ class QLabel;
 
 namespace zc {
 
+class TChemistryPage;
+
 class TZeltaCalcForm : public QMainWindow {
     Q_OBJECT
 public:
@@ -30,6 +32,7 @@ public:
     TMainWindowModel& Model() { return model_; }
     TZeltaCalcOptions& Options() { return options_; }
     QTabWidget* Pages() const { return pages_; }
+    TChemistryPage* Chemistry() const { return chemistry_; }
     bool InTray() const;
 
 protected:
@@ -51,6 +54,7 @@ private:
     QTabWidget* pages_ = nullptr;
     QWidget* aboutPage_ = nullptr;
     QSystemTrayIcon* tray_ = nullptr;
+    TChemistryPage* chemistry_ = nullptr;
     class TGlobalHotKey* hotKey_ = nullptr;
 
 public:

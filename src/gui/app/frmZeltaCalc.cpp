@@ -248,8 +248,9 @@ bool TZeltaCalcForm::InTray() const {
 }
 
 void TZeltaCalcForm::MinimiseToTray() {
-    if (!tray_) {
-        showMinimized();
+    // Without a notification area the window could not be found again: it is only minimised.
+    if (!tray_ || !QSystemTrayIcon::isSystemTrayAvailable()) {
+        if (!isMinimized()) showMinimized();
         return;
     }
     tray_->show();

@@ -11,14 +11,8 @@ std::vector<std::pair<std::string, std::string>> ParseDictSource(std::string_vie
     std::vector<std::pair<std::string, std::string>> entries;
     std::set<std::string> seen;
     int lineNo = 0;
-    std::size_t pos = 0;
-    while (pos < src.size()) {
-        std::size_t end = src.find('\n', pos);
-        if (end == std::string_view::npos) end = src.size();
-        std::string_view line = src.substr(pos, end - pos);
-        pos = end + 1;
+    for (std::string_view line : SplitTextLines(src)) {
         ++lineNo;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.find_first_not_of(" \t") == std::string_view::npos || line[0] == '#') continue;
         auto fail = [&](const std::string& what) {
             throw EDataError("line " + std::to_string(lineNo) + ": " + what);

@@ -1,26 +1,12 @@
 #include "app/MainWindowModel.h"
 
 #include "app/MultiLang.h"
+#include "common/Numbers.h"
 #include "common/Text1251.h"
 
 #include <charconv>
 
 namespace zc {
-namespace {
-
-// A decimal integer, or nothing: the value then keeps what it had.
-bool ParseInt(const std::string& text, int& out) {
-    const std::string t = TrimBlanks(text);
-    if (t.empty()) return false;
-    int v = 0;
-    auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return false;
-    out = v;
-    return true;
-}
-
-} // namespace
-
 void TMainWindowModel::ReadArguments(const std::vector<std::string>& args) {
     TrayStart = !args.empty() && UpperCase1251(args[0]) == "-TRAY";
 }
@@ -42,8 +28,8 @@ std::string TMainWindowModel::Title() const {
 
 void TMainWindowModel::ApplyOptions(const TZeltaCalcOptions& options) {
     int v = 0;
-    if (ParseInt(options.Get("HotKey"), v) && v > 0 && v < 256) HotKey = v;
-    if (ParseInt(options.Get("HotShifts"), v) && v >= 0 && v < 16) HotShifts = v;
+    if (TryStrToInt(options.Get("HotKey"), v) && v > 0 && v < 256) HotKey = v;
+    if (TryStrToInt(options.Get("HotShifts"), v) && v >= 0 && v < 16) HotShifts = v;
 }
 
 void TMainWindowModel::SaveOptions(TZeltaCalcOptions& options) const {

@@ -10,21 +10,6 @@
 #include <charconv>
 
 namespace zc {
-namespace {
-
-// A list index as the options keep it: a decimal integer, blanks around allowed.
-bool ParseIndex(const std::string& text, int& out) {
-    const std::string t = TrimBlanks(text);
-    if (t.empty()) return false;
-    int v = 0;
-    auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return false;
-    out = v;
-    return true;
-}
-
-} // namespace
-
 TPageComponent& TPageModel::Add(std::string name, TComponentKind kind, TComponentRole role) {
     if (byName_.count(name)) throw EZeltaError(Ru("повторное имя компонента страницы: ") + name);
     TPageComponent& c = components_.emplace_back();
@@ -260,7 +245,7 @@ bool TPageModel::ApplyOption(const TZeltaCalcOptions& options, std::string_view 
     if (c.Kind == TComponentKind::List) {
         const TZeltaCalcOption* o = options.Find(name);
         int index = 0;
-        if (!o || !ParseIndex(o->Value, index) || index < -1 || index >= static_cast<int>(c.Items.size()))
+        if (!o || !TryStrToInt(o->Value, index) || index < -1 || index >= static_cast<int>(c.Items.size()))
             return false;
         SetItemIndex(name, index);
         return true;

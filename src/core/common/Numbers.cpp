@@ -292,6 +292,16 @@ double EditNumber(std::string_view text) {
     return StrToFloatLoose(text);
 }
 
+bool TryStrToInt(std::string_view text, int& out) {
+    const std::string t = TrimBlanks(text);
+    if (t.empty()) return false;
+    int v = 0;
+    auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (r.ec != std::errc() || r.ptr != t.data() + t.size()) return false;
+    out = v;
+    return true;
+}
+
 std::int64_t RoundHalfEven(long double value, const std::string& operation) {
     if (!std::isfinite(value)) throw EInvalidOp(Ru("недопустимая операция"), operation);
     long double r = std::nearbyint(value); // the default rounding mode rounds ties to even

@@ -58,6 +58,9 @@ double EditNumber(std::string_view text);
 // Text with the first "," and the first "." replaced by `sep` (the engine's and editors' rule).
 std::string NormalizeSeparators(std::string_view text, char sep);
 
+// A decimal integer with blanks around allowed; false (and `out` untouched) for anything else.
+bool TryStrToInt(std::string_view text, int& out);
+
 // Rounding to the nearest integer, ties to the even neighbour; EInvalidOp outside the 64-bit range.
 std::int64_t RoundHalfEven(long double value, const std::string& operation);
 // Truncation toward zero; EInvalidOp outside the 64-bit range.

@@ -3,6 +3,7 @@
 // the edges (terminal, widgets, source literals).
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zc {
 
@@ -29,6 +30,9 @@ inline bool SameText1251(std::string_view a, std::string_view b) {
 inline bool IsCyrillic1251(unsigned char c) {
     return c >= 0xC0;
 }
+
+// The lines of a text: "\n" or "\r\n" ends a line; a final line end adds no empty line.
+std::vector<std::string_view> SplitTextLines(std::string_view text);
 
 std::string TrimBlanks(std::string_view s);      // spaces and control characters at both ends
 std::string TrimRightBlanks(std::string_view s); // spaces and control characters at the end

@@ -44,14 +44,8 @@ TZeltaCVSTable ParseTableSource(std::string_view src) {
     TZeltaCVSTable table;
     bool haveTypes = false;
     int lineNo = 0;
-    std::size_t pos = 0;
-    while (pos < src.size()) {
-        std::size_t end = src.find('\n', pos);
-        if (end == std::string_view::npos) end = src.size();
-        std::string_view line = src.substr(pos, end - pos);
-        pos = end + 1;
+    for (std::string_view line : SplitTextLines(src)) {
         ++lineNo;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty() || line[0] == '#') continue;
         const std::string where = "line " + std::to_string(lineNo);
         std::vector<std::string_view> cells = SplitTabs(line);

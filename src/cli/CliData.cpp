@@ -12,7 +12,9 @@
 #include "units/Magnitudes.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <unistd.h>
 
 namespace zc::cli {
 namespace {
@@ -44,22 +46,25 @@ int PackExtract(const std::string& file, const std::string& name) {
     if (!pack.Exists()) throw EZeltaError(Ru("файл не найден: ") + Utf8To1251(file));
     std::string why;
     // Streamed: the bytes go out as they are decoded; a damaged resource ends with a message and status 1.
-    std::vector<char> out;
-    out.reserve(1 << 16);
-    auto flush = [&] {
-        std::fwrite(out.data(), 1, out.size(), stdout);
-        out.clear();
-    };
+    std::fflush(stdout);
+    bool writeFailed = false;
     const bool ok = pack.OpenResTo(
         Utf8To1251(name),
         [&](const unsigned char* p, std::size_t n) {
-            if (out.size() + n > (1 << 16)) flush();
-            if (n > (1 << 16))
-                std::fwrite(p, 1, n, stdout);
-            else
-                out.insert(out.end(), p, p + n);
+            // Large pieces straight to the output, without a copy through the C library's buffer.
+            while (n > 0 && !writeFailed) {
+                const ssize_t put = ::write(STDOUT_FILENO, p, n);
+                if (put < 0) {
+                    if (errno == EINTR) continue;
+                    writeFailed = true;
+                    break;
+                }
+                p += put;
+                n -= static_cast<std::size_t>(put);
+            }
         },
         &why);
+    if (writeFailed) throw EZeltaError(Ru("не удаётся записать в стандартный вывод"));
     if (!ok) {
         Err("zcalc: " + Ru("ресурс ") + Utf8To1251(name) +
             (pack.FindRes(Utf8To1251(name)) ? Ru(" не читается: ") + why
@@ -67,7 +72,6 @@ int PackExtract(const std::string& file, const std::string& name) {
             "\n");
         return 1;
     }
-    flush();
     return 0;
 }
 

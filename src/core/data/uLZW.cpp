@@ -143,7 +143,7 @@ public:
 
     TLzwPack::TResult Run(const TSink& sink) {
         sink_ = &sink;
-        own_.resize(65536);
+        own_.resize(kFlushAt + 65536);
         window_ = own_.data();
         capacity_ = own_.size();
         const auto result = Decode();
@@ -153,6 +153,7 @@ public:
 
 private:
     static constexpr std::uint32_t kAside = 0xFFFFFFFFu;
+    static constexpr std::size_t kFlushAt = std::size_t{1} << 20; // window handed on in pieces of ~1 MiB
 
     // Room for `len` more bytes (and a 16-byte overrun) at window position `at`, when streaming.
     void Reserve(std::size_t at, std::size_t len) {
@@ -257,7 +258,8 @@ TLzwPack::TResult TDecoder::Decode() {
         if (c == kLzwClear) {
             reset();
             width = DecoderWidth(next);
-            Flush();
+            // Nothing after a Clear refers to what came before it: a full window can go.
+            if (produced_ - base_ >= kFlushAt) Flush();
             if (bitPos + static_cast<std::uint64_t>(width) > totalBits) break;
             c = read();
             if (c == kLzwEnd) break;

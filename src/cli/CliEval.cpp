@@ -3,6 +3,7 @@
 
 #include "app/MultiLang.h"
 #include "calc/MultiCalc.h"
+#include "calc/UserLibrary.h"
 #include "common/Errors.h"
 #include "common/Numbers.h"
 #include "common/Text1251.h"
@@ -18,6 +19,7 @@ struct TEvalOptions {
     bool result = false, vars = false;
     std::string file;
     bool haveFile = false;
+    std::string fns; // a user function library
 };
 
 std::string NeedValue(const std::vector<std::string>& args, std::size_t& i) {
@@ -61,6 +63,9 @@ TEvalOptions ParseEvalOptions(const std::vector<std::string>& args) {
             if (eq == std::string::npos || TrimBlanks(v.substr(0, eq)).empty())
                 throw EUsage(Ru("ожидается --set ИМЯ=ЗНАЧЕНИЕ: ") + v);
             o.sets.emplace_back(TrimBlanks(v.substr(0, eq)), v.substr(eq + 1));
+        } else if (a == "--fns") {
+            o.fns = NeedValue(args, i);
+            if (o.fns.empty()) throw EUsage(Ru("не задан файл для --fns"));
         } else if (a == "--result") {
             o.result = true;
         } else if (a == "--vars") {
@@ -74,6 +79,15 @@ TEvalOptions ParseEvalOptions(const std::vector<std::string>& args) {
         }
     }
     return o;
+}
+
+// The library's functions join the engine's as at the page's start; a damaged library is reported
+// and the calculation goes on with what could be read.
+void LoadFunctionLibrary(TZtFuncList& functions, const std::string& path) {
+    TZtUserLibrary library(path);
+    const TZtLibraryLoad load = library.Load(functions);
+    if (!load.Found) throw EZeltaError(Ru("файл библиотеки функций не найден: ") + Utf8To1251(path));
+    if (load.Damaged()) Err("zcalc: " + load.ReportText(Utf8To1251(path)) + "\n");
 }
 
 } // namespace
@@ -92,10 +106,12 @@ int RunEval(const std::vector<std::string>& args) {
         inputs.FindOrAdd(name).Value = TZtValue::FromNumber(static_cast<double>(v));
     }
 
+    TZtCalculator engine;
+    if (!o.fns.empty()) LoadFunctionLibrary(engine.Functions, o.fns);
+
     std::vector<std::string> lines = SplitLines(DocumentText(ReadInput(o.haveFile ? o.file : "-")));
     for (std::string& line : lines) line = NormalizeCalcLine(line, DecimalSeparator());
 
-    TZtCalculator engine;
     engine.NumberBase = o.base;
     engine.AngleUnit = o.angle;
     TZtMultiCalc multi(engine);

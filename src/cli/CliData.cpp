@@ -2,6 +2,7 @@
 #include "CliCommon.h"
 
 #include "app/ZeltaCalcOptions.h"
+#include "calc/UserLibrary.h"
 #include "common/Errors.h"
 #include "common/Files.h"
 #include "common/Numbers.h"
@@ -116,6 +117,43 @@ int DumpTable(const std::string& file) {
     return 0;
 }
 
+// "label: value"; the lines of a value after its first are indented.
+std::string Field(std::string_view label, std::string_view value) {
+    std::string out(label);
+    out += ':';
+    bool first = true;
+    for (std::string_view line : SplitTextLines(value)) {
+        out += first ? " " : "\n  ";
+        out += line;
+        first = false;
+    }
+    return out + "\n";
+}
+
+// The functions as the calculator page would load them, one block each.
+int DumpFns(const std::string& file) {
+    TZtFuncList functions;
+    const TZtLibraryLoad load = LoadUserFunctions(functions, ReadFileArg(file));
+    std::string out;
+    for (int i = 0; i < functions.Count(); ++i) {
+        const TZtFuncInfo& f = functions.Item(i);
+        if (f.Kind == 0) continue;
+        std::string params;
+        for (const std::string& p : f.Params) params += (params.empty() ? "" : ";") + p;
+        if (!out.empty()) out += "\n";
+        out += Field("name", f.Name) + Field("params", params) + Field("kind", std::to_string(f.Kind));
+        if (f.Kind != 1 || !f.SharedId.empty()) out += Field("shared id", f.SharedId);
+        out += Field("common", f.IsCommon ? "true" : "false") + Field("description", f.Description) +
+               Field("body", f.Body);
+    }
+    Out(out);
+    if (load.Damaged()) {
+        Err("zcalc: " + load.ReportText(Utf8To1251(file)) + "\n");
+        return 1;
+    }
+    return 0;
+}
+
 std::string Dotted(std::string s) {
     for (char& c : s)
         if (c == ',') c = '.';
@@ -225,7 +263,8 @@ int RunDump(const std::vector<std::string>& args) {
         return 0;
     }
     if (args.size() == 2 && args[0] == "table") return DumpTable(args[1]);
-    throw EUsage(Ru("ожидается: zcalc dump opt|ztsf|table ФАЙЛ"));
+    if (args.size() == 2 && args[0] == "fns") return DumpFns(args[1]);
+    throw EUsage(Ru("ожидается: zcalc dump opt|ztsf|table|fns ФАЙЛ"));
 }
 
 int RunConvert(const std::vector<std::string>& args) {

@@ -3,7 +3,15 @@ set(args "")
 if(EXISTS ${CASE}.args)
   file(STRINGS ${CASE}.args args ENCODING UTF-8)
 endif()
-execute_process(COMMAND ${ZCALC} ${args}
+# "@GOLDEN@" in the arguments and the expected texts stands for the folder of the cases, so a case can
+# name its files (under files/) wherever the tests run from.
+get_filename_component(golden ${CASE} DIRECTORY)
+set(case_args "")
+foreach(arg IN LISTS args)
+  string(REPLACE "@GOLDEN@" "${golden}" arg "${arg}")
+  list(APPEND case_args "${arg}")
+endforeach()
+execute_process(COMMAND ${ZCALC} ${case_args}
   INPUT_FILE ${CASE}.in
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
 file(READ ${CASE}.out expected)
@@ -11,6 +19,8 @@ set(expected_err "")
 if(EXISTS ${CASE}.err)
   file(READ ${CASE}.err expected_err)
 endif()
+string(REPLACE "@GOLDEN@" "${golden}" expected "${expected}")
+string(REPLACE "@GOLDEN@" "${golden}" expected_err "${expected_err}")
 set(expected_status 0)
 if(EXISTS ${CASE}.status)
   file(STRINGS ${CASE}.status expected_status)

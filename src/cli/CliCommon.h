@@ -27,6 +27,7 @@ std::vector<std::string> SplitLines(std::string_view text);
 char LocaleDecimalSeparator();
 
 int RunEval(const std::vector<std::string>& args);
+int RunSet(const std::vector<std::string>& args);
 int RunDict(const std::vector<std::string>& args);
 int RunPack(const std::vector<std::string>& args);
 int RunDump(const std::vector<std::string>& args);

@@ -1,6 +1,7 @@
 // zcalc eval: a formula document through the calculator page's recompute; zcalc dict.
-#include "CliCommon.h"
+#include "CliEval.h"
 
+#include "CliCommon.h"
 #include "app/MultiLang.h"
 #include "calc/MultiCalc.h"
 #include "calc/UserLibrary.h"
@@ -9,25 +10,13 @@
 #include "common/Text1251.h"
 
 namespace zc::cli {
-namespace {
-
-struct TEvalOptions {
-    std::uint8_t base = 2;  // decimal
-    std::uint8_t angle = 1; // radians: the page's start state
-    char sep = 0;
-    std::vector<std::pair<std::string, std::string>> sets;
-    bool result = false, vars = false;
-    std::string file;
-    bool haveFile = false;
-    std::string fns; // a user function library
-};
 
 std::string NeedValue(const std::vector<std::string>& args, std::size_t& i) {
     if (i + 1 >= args.size()) throw EUsage(Ru("не задано значение для ") + args[i]);
     return args[++i];
 }
 
-TEvalOptions ParseEvalOptions(const std::vector<std::string>& args) {
+TEvalOptions ParseEvalOptions(const std::vector<std::string>& args, const TExtraOption& extra) {
     TEvalOptions o;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -70,6 +59,7 @@ TEvalOptions ParseEvalOptions(const std::vector<std::string>& args) {
             o.result = true;
         } else if (a == "--vars") {
             o.vars = true;
+        } else if (extra && extra(args, i)) {
         } else if (a.size() > 1 && a[0] == '-') {
             throw EUsage(Ru("неизвестный параметр: ") + Utf8To1251(a));
         } else {
@@ -80,6 +70,8 @@ TEvalOptions ParseEvalOptions(const std::vector<std::string>& args) {
     }
     return o;
 }
+
+namespace {
 
 // The library's functions join the engine's as at the page's start; a damaged library is reported
 // and the calculation goes on with what could be read.
@@ -92,11 +84,11 @@ void LoadFunctionLibrary(TZtFuncList& functions, const std::string& path) {
 
 } // namespace
 
-int RunEval(const std::vector<std::string>& args) {
-    TEvalOptions o = ParseEvalOptions(args);
-    TScopedDecimalSeparator sep(o.sep ? o.sep : LocaleDecimalSeparator());
+char DocumentSeparator(const TEvalOptions& o) {
+    return o.sep ? o.sep : LocaleDecimalSeparator();
+}
 
-    TZtVarList inputs;
+void AddTypedValues(const TEvalOptions& o, TZtVarList& inputs) {
     for (const auto& [name, text] : o.sets) {
         // As the variable panel reads a typed value.
         long double v = 0;
@@ -105,18 +97,23 @@ int RunEval(const std::vector<std::string>& args) {
             throw EUsage(Ru("значение переменной ") + name + Ru(" не является числом: ") + text);
         inputs.FindOrAdd(name).Value = TZtValue::FromNumber(static_cast<double>(v));
     }
+}
 
-    TZtCalculator engine;
-    if (!o.fns.empty()) LoadFunctionLibrary(engine.Functions, o.fns);
-
-    std::vector<std::string> lines = SplitLines(DocumentText(ReadInput(o.haveFile ? o.file : "-")));
-    for (std::string& line : lines) line = NormalizeCalcLine(line, DecimalSeparator());
-
+void SetUpEngine(const TEvalOptions& o, TZtCalculator& engine) {
     engine.NumberBase = o.base;
     engine.AngleUnit = o.angle;
-    TZtMultiCalc multi(engine);
-    const TZtCalcOutcome outcome = multi.Recompute(lines, inputs);
+    if (!o.fns.empty()) LoadFunctionLibrary(engine.Functions, o.fns);
+}
 
+TZtCalcOutcome EvaluateDocument(TZtCalculator& engine, std::vector<std::string>& lines,
+                                const TZtVarList& inputs) {
+    for (std::string& line : lines) line = NormalizeCalcLine(line, DecimalSeparator());
+    TZtMultiCalc multi(engine);
+    return multi.Recompute(lines, inputs);
+}
+
+int PrintDocument(const TEvalOptions& o, const TZtCalculator& engine, const std::vector<std::string>& lines,
+                  const TZtCalcOutcome& outcome) {
     std::string out;
     if (o.result) {
         out = outcome.ResultText + "\n";
@@ -141,6 +138,18 @@ int RunEval(const std::vector<std::string>& args) {
         return 1;
     }
     return 0;
+}
+
+int RunEval(const std::vector<std::string>& args) {
+    const TEvalOptions o = ParseEvalOptions(args);
+    TScopedDecimalSeparator sep(DocumentSeparator(o));
+    TZtVarList inputs;
+    AddTypedValues(o, inputs);
+    TZtCalculator engine;
+    SetUpEngine(o, engine);
+    std::vector<std::string> lines = SplitLines(DocumentText(ReadInput(o.haveFile ? o.file : "-")));
+    const TZtCalcOutcome outcome = EvaluateDocument(engine, lines, inputs);
+    return PrintDocument(o, engine, lines, outcome);
 }
 
 int RunDict(const std::vector<std::string>& args) {

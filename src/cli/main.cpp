@@ -17,6 +17,8 @@ const char* kUsage = "Использование:\n"
                      "      как страница калькулятора, и печатает документ с результатами;\n"
                      "      --result печатает только итоговый результат, --vars добавляет строки\n"
                      "      ИМЯ = ЗНАЧЕНИЕ для всех переменных. Ошибка - в поток ошибок, код 1.\n"
+                     "  zcalc set [параметры eval] ФАЙЛ.zcf [--export-vars ФАЙЛ|-]\n"
+                     "      вычисляет набор формул, как eval; --export-vars - объявления переменных в файл.\n"
                      "  zcalc dict КЛЮЧ...\n"
                      "      печатает тексты словаря по ключам.\n"
                      "  zcalc convert [--pack ФАЙЛ] ЗНАЧЕНИЕ ЕДИНИЦА | zcalc convert --list\n"
@@ -45,6 +47,7 @@ int main(int argc, char** argv) {
     try {
         LoadBuiltInDictionary();
         if (cmd == "eval") return RunEval(args);
+        if (cmd == "set") return RunSet(args);
         if (cmd == "dict") return RunDict(args);
         if (cmd == "pack") return RunPack(args);
         if (cmd == "dump") return RunDump(args);

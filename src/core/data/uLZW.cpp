@@ -43,6 +43,10 @@ int EncoderWidth(std::uint32_t next) {
 int DecoderWidth(std::uint32_t next) {
     return next <= 510 ? 9 : next <= 1022 ? 10 : next <= 2046 ? 11 : 12;
 }
+// The next code at which the decoder's width grows (never, past 12 bits).
+std::uint32_t WidthLimit(std::uint32_t next) {
+    return next <= 510 ? 511 : next <= 1022 ? 1023 : next <= 2046 ? 2047 : 0xFFFFFFFFu;
+}
 
 // The encoder's dictionary: (code of w, next byte) -> code of wc, in an open-addressed table whose
 // entries are invalidated at once by a generation stamp on every reset.
@@ -224,14 +228,15 @@ TLzwPack::TResult TDecoder::Decode() {
     std::size_t bytePos = 0;
     int buffered = 0;
     int width = DecoderWidth(next);
+    std::uint32_t widthLimit = WidthLimit(next);
     auto read = [&]() __attribute__((always_inline)) {
         if (buffered < width) {
             if (bytePos + 8 <= byteCount) {
                 // Take as many whole bytes as fit beside the bits still buffered.
                 const int take = (64 - buffered) / 8;
-                std::uint64_t chunk = 0;
-                for (int i = 0; i < 8; ++i)
-                    chunk = (chunk << 8) | bytes[bytePos + static_cast<std::size_t>(i)];
+                std::uint64_t chunk;
+                std::memcpy(&chunk, bytes + bytePos, 8);
+                chunk = __builtin_bswap64(chunk); // the stream is most significant byte first
                 buffer = take == 8 ? chunk : (buffer << (8 * take)) | (chunk >> (8 * (8 - take)));
                 bytePos += static_cast<std::size_t>(take);
                 buffered += 8 * take;
@@ -258,6 +263,7 @@ TLzwPack::TResult TDecoder::Decode() {
         if (c == kLzwClear) {
             reset();
             width = DecoderWidth(next);
+            widthLimit = WidthLimit(next);
             // Nothing after a Clear refers to what came before it: a full window can go.
             if (produced_ - base_ >= kFlushAt) Flush();
             if (bitPos + static_cast<std::uint64_t>(width) > totalBits) break;
@@ -314,7 +320,10 @@ TLzwPack::TResult TDecoder::Decode() {
             produced_ += pLen + 1;
         }
         ++next;
-        width = DecoderWidth(next);
+        if (next == widthLimit) {
+            width = DecoderWidth(next);
+            widthLimit = WidthLimit(next);
+        }
         p = c;
         pStart = start;
         pInOutput = true;

@@ -1,4 +1,5 @@
 // The options file: its byte layout, pairs the program does not know, damaged files and safe saving.
+#include "TestFiles.h"
 #include "app/ZeltaCalcOptions.h"
 #include "common/Errors.h"
 
@@ -17,36 +18,12 @@
 namespace zc {
 namespace {
 
+using test::ReadFile;
+using test::TTempDir;
+using test::WriteFile;
+
 namespace fs = std::filesystem;
 using namespace std::string_literals;
-
-class TTempDir {
-public:
-    TTempDir() {
-        std::string templ = (fs::temp_directory_path() / "zc_options_XXXXXX").string();
-        if (!::mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = templ;
-    }
-    ~TTempDir() {
-        std::error_code ec;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
 
 std::vector<std::string> Entries(const fs::path& dir) {
     std::vector<std::string> names;

@@ -1,6 +1,7 @@
 // Formula sets (.zcf) and the declaration export: files laid out by hand, the exact bytes written,
 // round trips, foreign sections, refused files that leave the page alone, code page 1251.
 #include "calc/FormulaSet.h"
+#include "TestFiles.h"
 #include "calc/MultiCalc.h"
 #include "common/Errors.h"
 #include "common/Numbers.h"
@@ -19,34 +20,12 @@
 namespace zc {
 namespace {
 
+using test::ReadFile;
+using test::TTempDir;
+using test::WriteFile;
+
 namespace fs = std::filesystem;
 using V = std::vector<std::string>;
-
-class TTempDir {
-public:
-    TTempDir() {
-        std::string templ = (fs::temp_directory_path() / "zc_formulaset_XXXXXX").string();
-        if (!::mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = templ;
-    }
-    ~TTempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string File(const char* name) const { return (path_ / name).string(); }
-
-private:
-    fs::path path_;
-};
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // Lines given in UTF-8, joined with CR LF, in code page 1251: a file as a Windows editor writes it.
 std::string Ini(const std::vector<std::string>& utf8Lines) {

@@ -1,6 +1,7 @@
 // The user function library file: its byte layout, both block types of the parameter list, round trips,
 // damaged and cut-short files, names already taken, and the backup of a damaged file.
 #include "calc/UserLibrary.h"
+#include "TestFiles.h"
 #include "calc/CalcTestUtil.h"
 #include "common/Errors.h"
 #include "common/Text1251.h"
@@ -18,6 +19,10 @@
 
 namespace zc {
 namespace {
+
+using test::ReadFile;
+using test::TTempDir;
+using test::WriteFile;
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
@@ -285,31 +290,6 @@ TEST(UserLibrary, CutFileKeepsTheFunctionsBeforeTheCut) {
             expected += ": функция " + names[whole] + " не прочитана";
         EXPECT_EQ(ProblemsUtf8(load), std::vector<std::string>{expected}) << len;
     }
-}
-
-class TTempDir {
-public:
-    TTempDir() {
-        std::string templ = (fs::temp_directory_path() / "zc_fns_XXXXXX").string();
-        if (!::mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = templ;
-    }
-    ~TTempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    fs::path path_;
-};
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 TEST(UserLibrary, DamagedFileIsKeptAsBackupBeforeItsFirstRewrite) {

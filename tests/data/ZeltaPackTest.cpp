@@ -1,5 +1,6 @@
 // The resource pack: header and directory layout, lookups by name, damaged packs and files.
 #include "data/ZeltaPack.h"
+#include "TestFiles.h"
 #include "common/Errors.h"
 #include "common/Text1251.h"
 #include "data/uLZW.h"
@@ -17,6 +18,10 @@
 
 namespace zc {
 namespace {
+
+using test::ReadFile;
+using test::TTempDir;
+using test::WriteFile;
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
@@ -65,23 +70,6 @@ std::string DirectoryFirst(const TResources& resources) {
     }
     return Header(32, count) + directory + data;
 }
-
-class TTempDir {
-public:
-    TTempDir() {
-        std::string templ = (fs::temp_directory_path() / "zc_pack_XXXXXX").string();
-        if (!::mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = templ;
-    }
-    ~TTempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    fs::path path_;
-};
 
 void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);

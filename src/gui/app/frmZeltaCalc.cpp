@@ -122,15 +122,7 @@ void TZeltaCalcForm::BuildPages() {
     pages_ = new QTabWidget(this);
     pages_->setObjectName(QStringLiteral("PageControl"));
     for (const TPageDef& def : kPages) {
-        QWidget* page;
-        if (std::string(def.name) == "tsAuthors") {
-            page = BuildAboutPage();
-        } else if (std::string(def.name) == "tsChimical") {
-            chemistry_ = new TChemistryPage(pages_);
-            page = chemistry_;
-        } else {
-            page = new QWidget(pages_);
-        }
+        QWidget* page = CreatePage(def.name);
         page->setObjectName(QString::fromLatin1(def.name));
         pages_->addTab(page, QString::fromUtf8(def.caption));
     }
@@ -157,6 +149,20 @@ void TZeltaCalcForm::BuildPages() {
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, [this] { ShowContextHelp(FocusedOrPage()); });
     SetHelpContext(pages_->widget(0), 5059);
+}
+
+QWidget* TZeltaCalcForm::CreatePage(std::string_view name) {
+    if (name == "tsAuthors") return BuildAboutPage();
+    if (name == "tsChimical") {
+        chemistry_ = new TChemistryPage(pages_);
+        AddPageModel(chemistry_->Model());
+        return chemistry_;
+    }
+    return new QWidget(pages_);
+}
+
+void TZeltaCalcForm::AddPageModel(TPageModel& model) {
+    pageModels_.push_back(&model);
 }
 
 QWidget* TZeltaCalcForm::BuildAboutPage() {
@@ -197,12 +203,12 @@ bool TZeltaCalcForm::LoadOptions() {
     if (!options_.LoadFromFile(optionsPath_)) return false;
     // Each key that applies is applied; one that does not (absent, not a number) is skipped.
     model_.ApplyOptions(options_);
-    chemistry_->Model().ApplyOptions(options_);
+    for (TPageModel* page : pageModels_) page->ApplyOptions(options_);
     return true;
 }
 
 bool TZeltaCalcForm::SaveOptions(QString* error) {
-    chemistry_->Model().SaveOptions(options_);
+    for (TPageModel* page : pageModels_) page->SaveOptions(options_);
     model_.SaveOptions(options_);
     try {
         options_.SaveToFile(optionsPath_);

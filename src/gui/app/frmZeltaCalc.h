@@ -2,6 +2,7 @@
 // The main window: the page control with the program's tools, the title, the about page, life in the
 // notification area, and the options kept between runs.
 #include "app/MainWindowModel.h"
+#include "app/PageModel.h"
 #include "app/ZeltaCalcOptions.h"
 
 #include <QMainWindow>
@@ -42,6 +43,9 @@ protected:
 
 private:
     void BuildPages();
+    // The page of the given object name, its models registered for the options file.
+    QWidget* CreatePage(std::string_view name);
+    void AddPageModel(TPageModel& model);
     QWidget* FocusedOrPage() const;
     QWidget* BuildAboutPage();
     void SetMode(int mode);
@@ -55,6 +59,7 @@ private:
     QWidget* aboutPage_ = nullptr;
     QSystemTrayIcon* tray_ = nullptr;
     TChemistryPage* chemistry_ = nullptr;
+    std::vector<TPageModel*> pageModels_; // every page model whose persistent texts the options keep
     class TGlobalHotKey* hotKey_ = nullptr;
 
 public:

@@ -251,6 +251,9 @@ std::string ValueToDecimalText(const TZtValue& value);
 std::string ValueToText(const TZtValue& value);
 // Evaluates a formula of one variable X in a fresh engine; 0 when nothing parses or evaluation fails.
 TZtValue EvaluateWithX(std::string_view expression, double x);
+// Length of the decimal number at the start of `text` (which starts with a digit, "," or "."): digits,
+// one decimal separator, one exponent letter with an optional sign.
+std::size_t DecimalNumberLength(std::string_view text);
 // "%s" in a text replaced by the argument.
 std::string FormatText(std::string_view pattern, std::string_view arg);
 

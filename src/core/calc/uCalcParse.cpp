@@ -246,22 +246,7 @@ TToken TZtParser::NextToken(std::string_view& rest) const {
         if (calc_.NumberBase != 2 && IsDigit(c)) {
             while (len < rest.size() && IsHexDigit(rest[len])) ++len;
         } else {
-            bool digits = true, expLetter = true, seps = c != '.', signs = false;
-            while (len < rest.size()) {
-                char n = rest[len];
-                bool take = (IsDigit(n) && digits) || ((n == 'E' || n == 'e') && expLetter) ||
-                            ((n == ',' || n == '.') && seps) || ((n == '+' || n == '-') && signs);
-                if (!take) break;
-                ++len;
-                if (n == '.') seps = false;
-                if (n == 'E' || n == 'e') {
-                    expLetter = false;
-                    seps = false;
-                    signs = true;
-                } else {
-                    signs = false;
-                }
-            }
+            len = DecimalNumberLength(rest);
         }
     } else {
         t.Kind = TTokKind::Unknown;
@@ -269,6 +254,28 @@ TToken TZtParser::NextToken(std::string_view& rest) const {
     t.Text.assign(rest.substr(0, len));
     rest.remove_prefix(len);
     return t;
+}
+
+std::size_t DecimalNumberLength(std::string_view text) {
+    if (text.empty()) return 0;
+    std::size_t len = 1;
+    bool digits = true, expLetter = true, seps = text[0] != '.', signs = false;
+    while (len < text.size()) {
+        char n = text[len];
+        bool take = (IsDigit(n) && digits) || ((n == 'E' || n == 'e') && expLetter) ||
+                    ((n == ',' || n == '.') && seps) || ((n == '+' || n == '-') && signs);
+        if (!take) break;
+        ++len;
+        if (n == '.') seps = false;
+        if (n == 'E' || n == 'e') {
+            expLetter = false;
+            seps = false;
+            signs = true;
+        } else {
+            signs = false;
+        }
+    }
+    return len;
 }
 
 bool TZtParser::CutArgument(std::string_view& rest, std::string_view& arg) {

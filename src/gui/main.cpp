@@ -107,6 +107,7 @@ int main(int argc, char** argv) {
         form.showMinimized();
     else
         form.show();
+    form.ApplyShownState();
 
     int status = 0;
     if (startupProbe) {

@@ -13,6 +13,9 @@ inline QString Qs(const std::string& cp1251) {
 inline std::string FromQs(const QString& text) {
     return Utf8To1251(text.toStdString());
 }
+// One code page 1251 byte per UTF-16 unit of `text` ("?" for what the code page lacks), so that byte
+// offsets and the string's positions agree: for scanning an editor's line.
+std::string FromQsChars(const QString& text);
 // A UTF-8 source literal as a QString.
 inline QString QRu(const char* utf8) {
     return QString::fromUtf8(utf8);

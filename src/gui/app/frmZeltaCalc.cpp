@@ -5,6 +5,7 @@
 #include "app/HelpWindow.h"
 #include "app/MultiLang.h"
 #include "app/QtText.h"
+#include "calc/CalculatorPage.h"
 #include "chem/ChemistryPage.h"
 #include "common/Errors.h"
 #include "common/Log.h"
@@ -63,6 +64,8 @@ TZeltaCalcForm::TZeltaCalcForm(std::string optionsPath, const std::vector<std::s
     model_.HotKey = TMainWindowModel::kDefaultHotKey;
     BuildPages();
     SetMode(1);
+    // The user's functions, from the library beside the options.
+    if (model_.Mode != 0) calculator_->LoadLibrary();
     // Designed at 848 x 613 client pixels, centred on the screen.
     const QWidget* corner = pages_->cornerWidget(Qt::TopRightCorner);
     const int width =
@@ -129,8 +132,13 @@ void TZeltaCalcForm::BuildPages() {
     setCentralWidget(pages_);
     pages_->setCurrentIndex(0);
     connect(pages_, &QTabWidget::currentChanged, this, [this](int) {
+        // Compact mode belongs to the calculator: another page gets the whole window.
+        if (previousPage_ == calculator_ && pages_->currentWidget() != calculator_) calculator_->PageLeft();
+        previousPage_ = pages_->currentWidget();
+        if (pages_->currentWidget() == calculator_) calculator_->PageEntered();
         if (pages_->currentWidget() == chemistry_) chemistry_->Activated();
     });
+    previousPage_ = pages_->currentWidget();
     // Every tool's tab stays in sight: the window is never narrower than the row of tabs.
     pages_->tabBar()->setUsesScrollButtons(false);
     // Help: the "?" at the right end of the tabs and F1, for the control that has the focus.
@@ -153,6 +161,10 @@ void TZeltaCalcForm::BuildPages() {
 
 QWidget* TZeltaCalcForm::CreatePage(std::string_view name) {
     if (name == "tsAuthors") return BuildAboutPage();
+    if (name == "taCalc") {
+        calculator_ = new TCalculatorPage(model_.Mode, pages_);
+        return calculator_;
+    }
     if (name == "tsChimical") {
         chemistry_ = new TChemistryPage(pages_);
         AddPageModel(chemistry_->Model());
@@ -199,9 +211,14 @@ void TZeltaCalcForm::SetMode(int mode) {
     if (about >= 0) pages_->setTabVisible(about, model_.AboutVisible());
 }
 
+void TZeltaCalcForm::ApplyShownState() {
+    if (calculator_->IsCompact() && pages_->currentWidget() == calculator_) calculator_->Collapse();
+}
+
 bool TZeltaCalcForm::LoadOptions() {
     if (!options_.LoadFromFile(optionsPath_)) return false;
     // Each key that applies is applied; one that does not (absent, not a number) is skipped.
+    calculator_->ApplyOptions(options_);
     model_.ApplyOptions(options_);
     for (TPageModel* page : pageModels_) page->ApplyOptions(options_);
     return true;
@@ -210,6 +227,7 @@ bool TZeltaCalcForm::LoadOptions() {
 bool TZeltaCalcForm::SaveOptions(QString* error) {
     for (TPageModel* page : pageModels_) page->SaveOptions(options_);
     model_.SaveOptions(options_);
+    calculator_->SaveOptions(options_);
     try {
         options_.SaveToFile(optionsPath_);
         return true;

@@ -14,6 +14,7 @@ class QLabel;
 
 namespace zc {
 
+class TCalculatorPage;
 class TChemistryPage;
 
 class TZeltaCalcForm : public QMainWindow {
@@ -34,6 +35,9 @@ public:
     TZeltaCalcOptions& Options() { return options_; }
     QTabWidget* Pages() const { return pages_; }
     TChemistryPage* Chemistry() const { return chemistry_; }
+    TCalculatorPage* Calculator() const { return calculator_; }
+    // What the options asked for once the window is shown: compact mode on the calculator page.
+    void ApplyShownState();
     bool InTray() const;
 
 protected:
@@ -59,6 +63,8 @@ private:
     QWidget* aboutPage_ = nullptr;
     QSystemTrayIcon* tray_ = nullptr;
     TChemistryPage* chemistry_ = nullptr;
+    TCalculatorPage* calculator_ = nullptr;
+    QWidget* previousPage_ = nullptr;
     std::vector<TPageModel*> pageModels_; // every page model whose persistent texts the options keep
     class TGlobalHotKey* hotKey_ = nullptr;
 

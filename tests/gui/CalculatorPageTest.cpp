@@ -332,6 +332,58 @@ private slots:
         QVERIFY(page_->FunctionList()->findItems(QStringLiteral("lin"), Qt::MatchExactly).isEmpty());
     }
 
+    void settingsDialogAndDescriptions() {
+        WithModal(
+            guard_, [this] { page_->findChild<QToolButton*>(QStringLiteral("sbOptions"))->click(); },
+            [](QWidget* modal) {
+                auto* gutter = modal->findChild<QCheckBox*>(QStringLiteral("cbViewGutter"));
+                auto* numbers = modal->findChild<QCheckBox*>(QStringLiteral("cbViewLineNumbers"));
+                QVERIFY(gutter && numbers && numbers->isEnabled());
+                gutter->setChecked(false);
+                QVERIFY(!numbers->isEnabled()); // line numbers need the gutter
+                modal->findChild<QCheckBox*>(QStringLiteral("cbViewMainVars"))->setChecked(false);
+                modal->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
+            });
+        QVERIFY(!Memo()->GutterVisible());
+        QVERIFY(!page_->Model().ViewGutter);
+        // Without intermediate variables the panel lists the inputs only.
+        Type(QStringLiteral("y := x*2"));
+        QCOMPARE(page_->VarPanel()->RowCount(), 1);
+
+        // The label menu's description becomes the label's hint and the editor's.
+        page_->VarPanel()->OnLabelEntered("x");
+        WithModal(
+            guard_, [this] { page_->EditDescription(); },
+            [](QWidget* modal) {
+                auto* edit = modal->findChild<QLineEdit*>();
+                QVERIFY(edit);
+                edit->setText(QRu("длина трубы"));
+                qobject_cast<QDialog*>(modal)->accept();
+            });
+        QCOMPARE(page_->VarPanel()->Label(0)->toolTip(), QRu("длина трубы"));
+        std::string description;
+        QVERIFY(Memo()->DescriptionOf("X", description));
+        QCOMPARE(description, Ru("длина трубы"));
+        page_->CopyVariableName();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("x"));
+    }
+
+    void damagedLibraryIsReportedAndKept() {
+        QFile file(dir_.filePath(QStringLiteral("z_calc.fns")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("ZTSF garbage that is no library");
+        file.close();
+        QString message;
+        WithModal(
+            guard_, [this] { page_->LoadLibrary(); },
+            [&message](QWidget* modal) {
+                message = ModalText(modal);
+                Reject(modal);
+            });
+        QVERIFY(!message.isEmpty());
+        QCOMPARE(page_->FunctionList()->count(), 20); // the built-ins are all there
+    }
+
     void formulaSetSavedAndLoaded() {
         TypeLines({QStringLiteral("s := a*b ="), QString(), QRu("// площадь")});
         TCalcVarPanel* panel = page_->VarPanel();

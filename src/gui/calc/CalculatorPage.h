@@ -120,4 +120,7 @@ private:
     int collapsedEditorHeight_ = 0;
 };
 
+// Lines of code page 1251 as one text, joined by line feeds.
+QString JoinCalcLines(const std::vector<std::string>& lines);
+
 } // namespace zc

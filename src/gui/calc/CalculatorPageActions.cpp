@@ -1,0 +1,276 @@
+#include "calc/CalculatorPage.h"
+
+#include "app/MultiLang.h"
+#include "app/QtText.h"
+#include "app/ZeltaDialogs.h"
+#include "calc/CalcEditing.h"
+#include "calc/CalcMemo.h"
+#include "calc/CalcVarPanel.h"
+#include "calc/SaveFuncForm.h"
+#include "calc/SynCalcHighlighter.h"
+#include "calc/ZCalcOptionsForm.h"
+#include "calc/ZtFindDialog.h"
+#include "chem/ZeltaChemicalPaint.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputDialog>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTextEdit>
+
+namespace zc {
+
+// --- functions ------------------------------------------------------------------------------------
+
+void TCalculatorPage::LoadLibrary() {
+    TZtLibraryLoad load;
+    RunGuarded([&] { load = page_.LoadLibrary(); });
+    RefreshFunctionList();
+    highlighter_->rehighlight();
+    if (load.Damaged()) ShowMessageBox(load.ReportText(page_.Library.Path()));
+}
+
+void TCalculatorPage::RefreshFunctionList() {
+    const QString selected = lbFuncList_->currentItem() ? lbFuncList_->currentItem()->text() : QString();
+    reFuncInfo_->clear();
+    {
+        const QSignalBlocker block(lbFuncList_);
+        lbFuncList_->clear();
+        for (int i = 0; i < page_.Engine.Functions.Count(); ++i)
+            lbFuncList_->addItem(Qs(page_.Engine.Functions.Item(i).Name));
+        if (!selected.isEmpty()) {
+            const QList<QListWidgetItem*> found = lbFuncList_->findItems(selected, Qt::MatchExactly);
+            if (!found.isEmpty()) lbFuncList_->setCurrentItem(found.front());
+        }
+    }
+    ShowFunctionInfo();
+}
+
+void TCalculatorPage::ShowFunctionInfo() {
+    reFuncInfo_->clear();
+    QListWidgetItem* item = lbFuncList_->currentItem();
+    const TZtFuncInfo* info = item ? page_.Engine.Functions.Find(FromQs(item->text())) : nullptr;
+    btnFuncInsert_->setEnabled(info != nullptr);
+    btnFuncEdit_->setEnabled(info && info->Kind != 0);
+    btnFuncDelete_->setEnabled(info && info->Kind != 0);
+    if (!info) return;
+    QTextCursor c(reFuncInfo_->document());
+    for (const TFuncInfoRun& run : FunctionInfoRuns(*info)) {
+        if (run.LineBreak) c.insertBlock();
+        QTextCharFormat f;
+        f.setForeground(ColorFromBgr(run.Color));
+        f.setFontWeight(run.Bold ? QFont::Bold : QFont::Normal);
+        f.setFontItalic(run.Italic);
+        c.insertText(Qs(run.Text), f);
+    }
+}
+
+void TCalculatorPage::InsertCall() {
+    QListWidgetItem* item = lbFuncList_->currentItem();
+    const TZtFuncInfo* info = item ? page_.Engine.Functions.Find(FromQs(item->text())) : nullptr;
+    if (!info) return;
+    std::size_t caretOffset = 0;
+    const QString call = Qs(FunctionCallText(*info, &caretOffset));
+    QTextCursor c = memo_->textCursor();
+    c.clearSelection();
+    const int start = c.position();
+    c.insertText(call);
+    c.setPosition(start + static_cast<int>(caretOffset));
+    memo_->setTextCursor(c);
+    memo_->setFocus();
+}
+
+void TCalculatorPage::EditFunction() {
+    QListWidgetItem* item = lbFuncList_->currentItem();
+    if (!item || !page_.EditFunction(FromQs(item->text()))) return;
+    ReplaceDocument();
+    Run([this] { return page_.EditorChanged(); });
+}
+
+void TCalculatorPage::DeleteFunction() {
+    QListWidgetItem* item = lbFuncList_->currentItem();
+    if (!item) return;
+    const std::string name = FromQs(item->text());
+    const TZtFuncInfo* info = page_.Engine.Functions.Find(name);
+    if (!info || info->Kind == 0) return;
+    if (MessageDialog(TextByKey("dzcalc130"), TMsgDlgType::Confirmation, {TMsgDlgBtn::Yes, TMsgDlgBtn::No}) != mrYes)
+        return;
+    if (info->Kind == 2) {
+        ShowMessageBox(TextByKey("dzcalc131"));
+        return;
+    }
+    RunGuarded([&] { page_.DeleteFunction(name); });
+    RefreshFunctionList();
+    highlighter_->rehighlight();
+    Run([this] { return page_.Recompute(); });
+}
+
+void TCalculatorPage::SaveAsFunction() {
+    if (!page_.MultiCalc.ErrorText.empty()) {
+        ShowMessageBox(TextByKey("dzcalc128"));
+        return;
+    }
+    TSaveFuncForm dialog(page_, mode_, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    RefreshFunctionList();
+    const QList<QListWidgetItem*> found = lbFuncList_->findItems(dialog.NameEdit()->text(), Qt::MatchFixedString);
+    if (!found.isEmpty()) lbFuncList_->setCurrentItem(found.front());
+    ShowFunctionInfo();
+    highlighter_->rehighlight();
+    Run([this] { return page_.Recompute(); });
+}
+
+// --- formula sets ---------------------------------------------------------------------------------
+
+void TCalculatorPage::SaveFormulaSet() {
+    const QString path = AskSaveFile(QRu("Сохранить..."), true);
+    if (path.isEmpty()) return;
+    RunGuarded([&] { page_.SaveFormulaSet(FromQs(path)); });
+}
+
+void TCalculatorPage::LoadFormulaSet() {
+    const QString path = AskOpenFile(QRu("Загрузить..."));
+    if (path.isEmpty()) return;
+    TCalcPass pass;
+    std::string error;
+    RunGuarded([&] { error = page_.LoadFormulaSet(FromQs(path), &pass); });
+    if (!error.empty()) {
+        ShowMessageBox(error);
+        return;
+    }
+    ReplaceDocument();
+    ShowPass(pass);
+}
+
+void TCalculatorPage::ExportVariables() {
+    const QString path = AskSaveFile(QRu("Сохранить список переменных"), false);
+    if (path.isEmpty()) return;
+    RunGuarded([&] { page_.ExportVariables(FromQs(path)); });
+}
+
+// --- the variable label menu ----------------------------------------------------------------------
+
+void TCalculatorPage::EditDescription() {
+    if (currentVarName_.empty()) return;
+    bool ok = false;
+    const QString text = QInputDialog::getText(this, QRu("Описание переменной"), QRu("Описание"), QLineEdit::Normal,
+                                               Qs(page_.Description(currentVarName_)), &ok);
+    if (!ok) return;
+    page_.SetDescription(currentVarName_, FromQs(text));
+    varPanel_->Show(page_.Rows());
+}
+
+void TCalculatorPage::CopyVariableName() {
+    if (QClipboard* clipboard = QApplication::clipboard()) clipboard->setText(Qs(currentVarName_));
+}
+
+void TCalculatorPage::FindVariable() {
+    QTextCursor c = memo_->textCursor();
+    c.clearSelection();
+    memo_->setTextCursor(c);
+    memo_->FindDialog()->SetSearchText(Qs(currentVarName_));
+    memo_->ShowFindDialog();
+}
+
+// --- settings -------------------------------------------------------------------------------------
+
+void TCalculatorPage::ApplyViewSettings() {
+    memo_->SetGutterVisible(page_.ViewGutter);
+    memo_->SetLineNumbersVisible(page_.ViewLineNumbers);
+    memo_->SetHighlightCurrentLine(page_.HighlightCurrLine);
+}
+
+void TCalculatorPage::ShowOptions() {
+    TCalcViewSettings s;
+    s.AutoChange = page_.AutoChange;
+    s.ShowIntermediate = page_.ShowIntermediate;
+    s.ViewGutter = memo_->GutterVisible();
+    s.ViewLineNumbers = memo_->LineNumbersVisible();
+    s.HighlightCurrLine = memo_->HighlightCurrentLine();
+    TZCalcOptionsForm dialog(s, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    s = dialog.Settings();
+    page_.AutoChange = s.AutoChange;
+    page_.ShowIntermediate = s.ShowIntermediate;
+    page_.ViewGutter = s.ViewGutter;
+    page_.ViewLineNumbers = s.ViewLineNumbers;
+    page_.HighlightCurrLine = s.HighlightCurrLine;
+    ApplyViewSettings();
+}
+
+void TCalculatorPage::ApplyOptions(const TZeltaCalcOptions& options) {
+    page_.ApplyOptions(options);
+    ApplyViewSettings();
+}
+
+void TCalculatorPage::SaveOptions(TZeltaCalcOptions& options) {
+    page_.SaveOptions(options);
+}
+
+// --- compact mode ---------------------------------------------------------------------------------
+
+int TCalculatorPage::CollapsedHeight() const {
+    const QWidget* w = window();
+    // Down to the result line, with the page's bottom margin and the window's frame below it.
+    const int resultBottom = edCalcResult_->mapTo(w, QPoint(0, edCalcResult_->height())).y();
+    return resultBottom + 12;
+}
+
+void TCalculatorPage::ToggleCompact() {
+    if (page_.Compact)
+        Expand();
+    else
+        Collapse();
+}
+
+void TCalculatorPage::Collapse() {
+    QWidget* w = window();
+    // Geometry as it stands now: a page just shown again may not have been laid out yet.
+    if (w->layout()) w->layout()->activate();
+    if (!page_.Compact || collapsedEditorHeight_ <= 0) collapsedEditorHeight_ = pnCalc_->height();
+    if (!page_.Compact) {
+        page_.UnCompH = w->height();
+        page_.UnCompW = w->width();
+        savedMinimumHeight_ = w->minimumHeight();
+    } else if (savedMinimumHeight_ == 0) {
+        savedMinimumHeight_ = w->minimumHeight();
+    }
+    page_.Compact = true;
+    btnCalcCompact_->setText(Qs(TextByKey("dzcalc147")));
+    lowerPart_->hide();
+    // The editor keeps the height it had when the page was collapsed.
+    splitter_->setSizes({collapsedEditorHeight_, std::max(splitter_->height() - collapsedEditorHeight_, 1)});
+    if (w->layout()) w->layout()->activate();
+    const int height = CollapsedHeight();
+    w->setMinimumHeight(height);
+    w->resize(w->width(), height);
+    splitter_->setSizes({collapsedEditorHeight_, std::max(splitter_->height() - collapsedEditorHeight_, 1)});
+    memo_->setFocus();
+}
+
+void TCalculatorPage::Expand() {
+    QWidget* w = window();
+    page_.Compact = false;
+    btnCalcCompact_->setText(Qs(TextByKey("dzcalc146")));
+    lowerPart_->show();
+    w->setMinimumHeight(savedMinimumHeight_ > 0 ? savedMinimumHeight_ : 0);
+    w->resize(w->width(), std::max(page_.UnCompH, w->minimumHeight()));
+}
+
+void TCalculatorPage::PageLeft() {
+    if (!page_.Compact) return;
+    QWidget* w = window();
+    w->setMinimumHeight(savedMinimumHeight_ > 0 ? savedMinimumHeight_ : 0);
+    w->resize(page_.UnCompW > 0 ? page_.UnCompW : w->width(), std::max(page_.UnCompH, w->minimumHeight()));
+}
+
+void TCalculatorPage::PageEntered() {
+    memo_->setFocus();
+    if (page_.Compact) Collapse();
+}
+
+} // namespace zc

@@ -10,6 +10,7 @@
 #include "data/ZeltaCVSTable.h"
 #include "data/ZeltaPack.h"
 #include "data/uZTSF.h"
+#include "units/MagnitudePage.h"
 #include "units/Magnitudes.h"
 
 #include <algorithm>
@@ -207,11 +208,19 @@ int Convert(const std::vector<std::string>& args) {
     }
     if (!matches.empty()) {
         const TMagnitude& m = catalogue.Items[matches[0].first];
-        auto values = ConvertUnits(m, matches[0].second, value);
-        if (!values) throw EUsage(Ru("не число: ") + value);
+        // Typed into the unit's edit of the conversion page and read back from all its edits.
+        TMagnitudePage page(catalogue);
+        page.ShowMagnitude(matches[0].first);
+        const std::string source = TMagnitudePage::UnitEditName(matches[0].second);
+        page.Enter(source, value);
+        // The page takes an empty text as 0 and a lone "-" as the start of a number; here both are
+        // no number.
+        if (page.Component(source).Invalid || TrimBlanks(value).empty() || TrimBlanks(value) == "-")
+            throw EUsage(Ru("не число: ") + value);
         std::string out;
-        for (std::size_t j = 0; j < m.Lines.size(); ++j)
-            out += MarkupPlainText(m.Lines[j].IntName) + "\t" + Cp1251ToUtf8(Dotted((*values)[j])) + "\n";
+        for (int j = 0; j < static_cast<int>(m.Lines.size()); ++j)
+            out += MarkupPlainText(m.Lines[j].IntName) + "\t" +
+                   Cp1251ToUtf8(page.Text(TMagnitudePage::UnitEditName(j))) + "\n";
         std::fwrite(out.data(), 1, out.size(), stdout);
         if (matches.size() > 1) {
             std::string note = Ru("zcalc: величина \"") + m.Name + Ru("\"; единица ") + Utf8To1251(unit) +

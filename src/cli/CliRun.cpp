@@ -8,6 +8,9 @@
 #include "common/Files.h"
 #include "common/Numbers.h"
 #include "common/Text1251.h"
+#include "pipeline/BatchPumpingPage.h"
+#include "pipeline/HeatTransferPage.h"
+#include "pipeline/PipeStrengthPage.h"
 
 #include <charconv>
 #include <functional>
@@ -27,7 +30,12 @@ const char* kRunUsage = "Использование:\n"
                         "  zcalc molweight ФОРМУЛА\n"
                         "      то же, что zcalc run molweight edEnterF=ФОРМУЛА.\n"
                         "Инструменты:\n"
-                        "  molweight  молекулярный вес (страница \"Химия\", \"Свойства вещества\")\n";
+                        "  molweight  молекулярный вес (страница \"Химия\", \"Свойства вещества\")\n"
+                        "  heat       коэффициент теплопередачи (\"Расчеты для трубопроводов\")\n"
+                        "  strength   расчет на прочность по РД 39-132-94; поле давления (fis_2_4) или\n"
+                        "             стенки (fis_2_5), введенное последним, - исходное, другое -\n"
+                        "             результат; марки сталей из z_calc.dat\n"
+                        "  batch      последовательная перекачка нефтепродуктов\n";
 
 struct TTool {
     const char* Name;
@@ -36,6 +44,9 @@ struct TTool {
 
 const TTool kTools[] = {
     {"molweight", [] { return std::make_unique<TMolWeightPage>(); }},
+    {"heat", [] { return std::make_unique<THeatTransferPage>(); }},
+    {"strength", [] { return std::make_unique<TPipeStrengthPage>(); }},
+    {"batch", [] { return std::make_unique<TBatchPumpingPage>(); }},
 };
 
 // One argument: a text entered, a list item chosen or a button pressed.
@@ -96,8 +107,8 @@ TStep ParseStep(const TPageModel& page, const std::string& arg) {
     if (c->Kind == TComponentKind::List) {
         step.Kind = TStep::Select;
         auto r = std::from_chars(value.data(), value.data() + value.size(), step.Index);
-        if (value.empty() || r.ec != std::errc() || r.ptr != value.data() + value.size() || step.Index < 0 ||
-            step.Index >= static_cast<int>(c->Items.size()))
+        // The range is checked when the list is reached: an earlier choice may refill it.
+        if (value.empty() || r.ec != std::errc() || r.ptr != value.data() + value.size() || step.Index < 0)
             throw EUsage(Ru("неверный номер элемента списка ") + name + ": " + Utf8To1251(value));
         return step;
     }
@@ -126,6 +137,9 @@ int RunTool(const TTool& tool, const std::vector<std::string>& args, const std::
             page->Enter(step.Name, step.Value);
             break;
         case TStep::Select:
+            if (step.Index >= static_cast<int>(page->Component(step.Name).Items.size()))
+                throw EUsage(Ru("неверный номер элемента списка ") + step.Name + ": " +
+                             std::to_string(step.Index));
             page->Select(step.Name, step.Index);
             break;
         case TStep::Press:

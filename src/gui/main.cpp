@@ -6,8 +6,10 @@
 #include "app/ZeltaCalcOptions.h"
 #include "app/ZeltaDialogs.h"
 #include "app/frmZeltaCalc.h"
+#include "chem/PeriodicTablePage.h"
 #include "common/Log.h"
 #include "common/Numbers.h"
+#include "units/UnitsPage.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -40,6 +42,35 @@ void TakeScreenshots(zc::TZeltaCalcForm& form, QDialog* welcome, const QString& 
                                  .arg(i + 1, 2, 10, QLatin1Char('0'))
                                  .arg(pages->widget(i)->objectName());
         form.grab().save(dir + QLatin1Char('/') + name);
+        // A page of several tabs: each of them too.
+        for (QTabWidget* inner : pages->widget(i)->findChildren<QTabWidget*>()) {
+            if (inner->count() < 2) continue;
+            for (int k = 0; k < inner->count(); ++k) {
+                inner->setCurrentIndex(k);
+                QApplication::processEvents();
+                form.grab().save(dir +
+                                 QStringLiteral("/%1-%2-%3.png")
+                                     .arg(i + 1, 2, 10, QLatin1Char('0'))
+                                     .arg(pages->widget(i)->objectName(), inner->widget(k)->objectName()));
+            }
+            inner->setCurrentIndex(0);
+        }
+    }
+    // Every magnitude of the unit page, and the whole periodic table in both of its layouts.
+    if (auto* units = form.findChild<zc::TUnitsPage*>()) {
+        pages->setCurrentWidget(units);
+        for (int k = 0; k < units->Model().Catalogue().Count(); ++k) {
+            units->Model().SelectTreeItem(units->Model().TreeItemOf(k));
+            QApplication::processEvents();
+            form.grab().save(dir + QStringLiteral("/units-%1.png").arg(k, 2, 10, QLatin1Char('0')));
+        }
+    }
+    if (auto* table = form.findChild<zc::TPeriodicTableView*>()) {
+        for (int width : {800, 1024}) {
+            table->SetScreenWidth(width);
+            table->grab().save(dir + QStringLiteral("/mendel-%1.png").arg(width));
+        }
+        table->SetScreenWidth(0);
     }
     pages->setCurrentIndex(0);
     // The help window at the first page's topic.

@@ -69,7 +69,7 @@ private slots:
 
         // A file made by hand: keys of pages not built yet, a bad number, and a known key changed.
         TZeltaCalcOptions hand;
-        hand.Set("fis_3_1", "12,5");
+        hand.Set("edGaz1_P", "12,5");
         hand.Set("HotShifts", "not a number");
         hand.Set("HotKey", "68");
         hand.Set("Polinom.Data1", "1;2;3");
@@ -83,8 +83,12 @@ private slots:
         }
         TZeltaCalcOptions after;
         QVERIFY(after.LoadFromFile(OptPath()));
-        QCOMPARE(after.Count(), 5); // the chemistry page's formula joins at the end
-        QCOMPARE(QString::fromStdString(after.Item(0).Name), QStringLiteral("fis_3_1"));
+        // The hand-made pairs stay in their places; the pages' own keys join after them.
+        QVERIFY(after.Count() > 4);
+        QVERIFY(after.Has("edEnterF"));
+        QVERIFY(after.Has("Calc_AutoChange"));
+        QVERIFY(after.Has("fis_3_1"));
+        QCOMPARE(QString::fromStdString(after.Item(0).Name), QStringLiteral("edGaz1_P"));
         QCOMPARE(QString::fromStdString(after.Item(0).Value), QStringLiteral("12,5"));
         QCOMPARE(QString::fromStdString(after.Get("HotShifts")), QStringLiteral("3"));
         QCOMPARE(QString::fromStdString(after.Item(3).Value), QStringLiteral("1;2;3"));

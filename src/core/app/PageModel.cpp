@@ -167,11 +167,20 @@ void TPageModel::SetErrorFont(std::string_view name, bool errorFont) {
     if (Assign(c.ErrorFont, errorFont)) Notify(TPageEvent::State, c.Name);
 }
 
+void TPageModel::SetTabStop(std::string_view name, bool tabStop) {
+    TPageComponent& c = Get(name);
+    if (Assign(c.TabStop, tabStop)) Notify(TPageEvent::State, c.Name);
+}
+
 void TPageModel::SetFocus(std::string_view name) {
     const TPageComponent& c = Component(name);
     if (focused_ == c.Name) return;
     focused_ = c.Name;
     Notify(TPageEvent::Focus, c.Name);
+    if (c.OnEnter) {
+        const TPageHandler handler = c.OnEnter;
+        handler();
+    }
 }
 
 std::string TPageModel::NextInput(std::string_view name) const {

@@ -55,6 +55,7 @@ struct TPageComponent {
     // Set by the page when it declares the component.
     TPageHandler OnChange; // after every change of the text, or of the index chosen by the user
     TPageHandler OnClick;  // buttons
+    TPageHandler OnEnter;  // when the component takes the focus
     TTextRule Rule;        // applied to every text written into the component (decimal and formula edits)
     TTextRule Typing;      // what typing the given text puts in (key filters); empty: everything
 };
@@ -107,8 +108,10 @@ public:
     void SetEnabled(std::string_view name, bool enabled);
     void SetReadOnly(std::string_view name, bool readOnly);
     void SetErrorFont(std::string_view name, bool errorFont);
+    void SetTabStop(std::string_view name, bool tabStop);
 
-    // Focus: the name of the focused component, empty when none.
+    // Focus: the name of the focused component, empty when none. SetFocus raises the OnEnter of a
+    // component that was not focused.
     const std::string& Focused() const { return focused_; }
     bool IsFocused(std::string_view name) const { return focused_ == name; }
     void SetFocus(std::string_view name);
@@ -155,7 +158,8 @@ public:
     bool ApplyOption(const TZeltaCalcOptions& options, std::string_view name);
     void SaveOption(TZeltaCalcOptions& options, std::string_view name) const;
     // Every persistent component in tab order; a key that does not apply is skipped.
-    void ApplyOptions(const TZeltaCalcOptions& options);
+    // A page whose components depend on each other's restored state completes the restore here.
+    virtual void ApplyOptions(const TZeltaCalcOptions& options);
     void SaveOptions(TZeltaCalcOptions& options) const;
 
     // One observer, the widget binding; it is told after each change.

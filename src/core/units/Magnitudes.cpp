@@ -1,10 +1,11 @@
 #include "units/Magnitudes.h"
 
 #include "calc/uCalc.h"
-#include "common/Errors.h"
 #include "common/Numbers.h"
 #include "common/Text1251.h"
 #include "data/ZeltaPack.h"
+
+#include <cmath>
 
 namespace zc {
 namespace {
@@ -92,15 +93,38 @@ std::vector<TMagnitudeList::TTreeItem> TMagnitudeList::Tree() const {
     return out;
 }
 
-double ToBaseValue(const TMagLine& line, double value) {
-    if (!line.ToBase.empty()) return static_cast<double>(EvaluateWithX(line.ToBase, value).AsExtended());
-    return value * line.Factor;
+namespace {
+
+// The formula's value at X. One that does not parse counts as 0, as the engine's EvaluateWithX has
+// it; one whose evaluation fails (a division by zero, the logarithm of 0) has no value.
+std::optional<double> FormulaValue(const std::string& formula, double x) {
+    TZtCalculator calc;
+    TZtTreePtr tree;
+    if (!calc.Parse(formula, nullptr, tree)) return 0.0;
+    calc.Variables.FindOrAdd("X").Value = TZtValue::FromNumber(x);
+    TZtValue v;
+    if (!calc.EvaluateTree(*tree, v)) return std::nullopt;
+    return static_cast<double>(v.AsExtended());
 }
 
-double FromBaseValue(const TMagLine& line, double base) {
-    if (!line.FromBase.empty()) return static_cast<double>(EvaluateWithX(line.FromBase, base).AsExtended());
-    // A unit without a factor cannot be converted to; show 0 rather than fail.
-    return line.Factor != 0 ? base / line.Factor : 0;
+// Only finite values are values.
+std::optional<double> Finite(std::optional<double> v) {
+    if (v && std::isfinite(*v)) return v;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<double> ToBaseValue(const TMagLine& line, double value) {
+    if (!line.ToBase.empty()) return Finite(FormulaValue(line.ToBase, value));
+    if (line.Factor == 0) return std::nullopt;
+    return Finite(value * line.Factor);
+}
+
+std::optional<double> FromBaseValue(const TMagLine& line, double base) {
+    if (!line.FromBase.empty()) return Finite(FormulaValue(line.FromBase, base));
+    if (line.Factor == 0) return std::nullopt;
+    return Finite(base / line.Factor);
 }
 
 std::optional<std::vector<std::string>> ConvertUnits(const TMagnitude& magnitude, int sourceLine,
@@ -108,15 +132,24 @@ std::optional<std::vector<std::string>> ConvertUnits(const TMagnitude& magnitude
     if (sourceLine < 0 || sourceLine >= static_cast<int>(magnitude.Lines.size())) return std::nullopt;
     std::string t = TrimBlanks(NormalizeSeparators(text, DecimalSeparator()));
     if (t.empty()) t = "0";
-    long double value = 0;
-    if (!TryStrToFloat(t, DecimalSeparator(), value)) return std::nullopt;
+    long double typed = 0;
+    if (!TryStrToFloat(t, DecimalSeparator(), typed)) return std::nullopt;
+    // A number past the double range cannot be converted: it counts as no number at all.
+    if (!std::isfinite(static_cast<double>(typed))) return std::nullopt;
+    const double value = static_cast<double>(typed);
+    const std::optional<double> base =
+        ToBaseValue(magnitude.Lines[static_cast<std::size_t>(sourceLine)], value);
+    // A unit whose value cannot be had (no factor, past the double range, a failing formula) shows
+    // an empty edit rather than a wrong number.
     std::vector<std::string> out;
-    try {
-        const double base = ToBaseValue(magnitude.Lines[sourceLine], static_cast<double>(value));
-        for (int j = 0; j < static_cast<int>(magnitude.Lines.size()); ++j)
-            out.push_back(j == sourceLine ? text : FmtFixed5(FromBaseValue(magnitude.Lines[j], base)));
-    } catch (const EMathError&) {
-        return std::nullopt;
+    for (int j = 0; j < static_cast<int>(magnitude.Lines.size()); ++j) {
+        if (j == sourceLine) {
+            out.push_back(text);
+            continue;
+        }
+        const std::optional<double> v =
+            base ? FromBaseValue(magnitude.Lines[static_cast<std::size_t>(j)], *base) : std::nullopt;
+        out.push_back(v ? FmtFixed5(*v) : std::string());
     }
     return out;
 }

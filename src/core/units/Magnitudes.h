@@ -46,12 +46,16 @@ public:
 };
 
 // A unit's value in every unit of its magnitude, as the page writes them (FmtFixed5). The source
-// line keeps the text it was given. Nothing when the text is not a number.
+// line keeps the text it was given; a unit whose value cannot be had (see ToBaseValue) gets an empty
+// text. Nothing when the text is not a number (a number past the double range included).
 std::optional<std::vector<std::string>> ConvertUnits(const TMagnitude& magnitude, int sourceLine,
                                                      const std::string& text);
-// The value of `value` of line `from` in the base unit, and a base value in line `to`.
-double ToBaseValue(const TMagLine& line, double value);
-double FromBaseValue(const TMagLine& line, double base);
+// A value of the line's unit in the base unit, and a base value in the line's unit: through the
+// line's formula when it has one (a formula that does not parse gives 0), else its factor. Nothing
+// when there is no value: no factor and no formula, a formula that fails, a result past the double
+// range.
+std::optional<double> ToBaseValue(const TMagLine& line, double value);
+std::optional<double> FromBaseValue(const TMagLine& line, double base);
 
 // The search of the page's tree: from the item after `start` (-1: from the top) the first caption that
 // begins with the text, else the first (the start item excepted) that contains it further in.

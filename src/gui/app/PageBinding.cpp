@@ -95,8 +95,18 @@ void TPageBinding::ToWidget(const TPageComponent& c, QWidget* w) {
     if (auto* dec = qobject_cast<TChDecEdit*>(w)) {
         if (dec->text() != text) dec->setText(text);
         dec->setReadOnly(c.ReadOnly || c.Role == TComponentRole::Result);
-        if (c.Role != TComponentRole::Result)
-            dec->SetColor(c.Invalid ? ColorFromBgr(kDecEditInvalidColor) : QColor());
+        if (c.Role != TComponentRole::Result) {
+            // An input the model keeps out of the tab order shows a result for now (an input and a
+            // result that swap roles): tinted, and reached only by a click.
+            dec->SetColor(c.Invalid   ? ColorFromBgr(kDecEditInvalidColor)
+                          : c.TabStop ? QColor()
+                                      : ColorFromBgr(kDecEditResultColor));
+            dec->setFocusPolicy(c.TabStop ? Qt::StrongFocus : Qt::ClickFocus);
+        }
+        QPalette pal = dec->palette();
+        pal.setColor(QPalette::Text,
+                     c.ErrorFont ? QColor(Qt::red) : QApplication::palette(dec).color(QPalette::Text));
+        dec->setPalette(pal);
     } else if (auto* formula = qobject_cast<TZeltaChemFEdit*>(w)) {
         if (formula->Text() != c.Text) formula->SetText(c.Text);
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {

@@ -7,8 +7,11 @@
 #include "app/QtText.h"
 #include "calc/CalculatorPage.h"
 #include "chem/ChemistryPage.h"
+#include "chem/PeriodicTablePage.h"
 #include "common/Errors.h"
 #include "common/Log.h"
+#include "pipeline/PipelinePage.h"
+#include "units/UnitsPage.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -169,6 +172,19 @@ QWidget* TZeltaCalcForm::CreatePage(std::string_view name) {
         chemistry_ = new TChemistryPage(pages_);
         AddPageModel(chemistry_->Model());
         return chemistry_;
+    }
+    if (name == "TabSheet4") {
+        auto* units = new TUnitsPage(options_, pages_);
+        AddPageModel(units->Model());
+        return units;
+    }
+    if (name == "taMendel") return new TPeriodicTablePage(pages_);
+    if (name == "TabSheet16") {
+        auto* pipeline = new TPipelinePage(pages_);
+        AddPageModel(pipeline->Heat());
+        AddPageModel(pipeline->Strength());
+        AddPageModel(pipeline->Batch());
+        return pipeline;
     }
     return new QWidget(pages_);
 }

@@ -1,0 +1,326 @@
+#include "units/UnitsPage.h"
+
+#include "app/MultiLang.h"
+#include "app/PageBinding.h"
+#include "app/QtText.h"
+#include "chem/ZeltaChemicalEdits.h"
+#include "chem/ZeltaChemicalLabels.h"
+#include "chem/ZeltaChemicalNav.h"
+#include "chem/ZeltaChemicalPaint.h"
+#include "data/ZeltaPack.h"
+#include "units/UnitTableLayout.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace zc {
+namespace {
+
+QFont ArialFont(int points, bool bold = false) {
+    QFont f(QStringLiteral("Liberation Sans"), points);
+    f.setBold(bold);
+    return f;
+}
+
+// A picture drawn in logical pixels for every pixel ratio it is asked at, so it stays sharp.
+QIcon PaintedIcon(int size, void (*paint)(QPainter&)) {
+    QIcon icon;
+    for (qreal ratio : {1.0, 1.5, 2.0, 3.0}) {
+        QPixmap pixmap(QSize(size, size) * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        paint(painter);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+// A magnitude item: a ruler with its scale.
+void PaintRuler(QPainter& p) {
+    p.setPen(QPen(QColor(0x80, 0x60, 0x00), 1));
+    p.setBrush(QColor(0xF4, 0xD0, 0x50));
+    p.drawRoundedRect(QRectF(1.5, 5.5, 14, 7), 1, 1);
+    p.setPen(QPen(Qt::black, 1));
+    for (int k = 0; k < 6; ++k) {
+        const qreal x = 3.5 + 2 * k;
+        p.drawLine(QPointF(x, 5.5), QPointF(x, k % 2 ? 8 : 9.5));
+    }
+}
+
+// Find next: a magnifying glass.
+void PaintMagnifier(QPainter& p) {
+    p.setPen(QPen(QColor(0x20, 0x40, 0x80), 1.6));
+    p.setBrush(QColor(0xD8, 0xE8, 0xFF));
+    p.drawEllipse(QRectF(2, 2, 8, 8));
+    p.setPen(QPen(QColor(0x20, 0x40, 0x80), 2.4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(9.5, 9.5), QPointF(13.5, 13.5));
+}
+
+// The measures the table's layout needs, in the designation font.
+class TQtUnitMetrics : public TUnitTextMetrics {
+public:
+    explicit TQtUnitMetrics(QWidget* parent) : metrics_(ArialFont(9)), probe_(parent) {
+        probe_.setFont(ArialFont(9));
+        probe_.hide();
+    }
+    int MarkupWidth(const std::string& markup) const override {
+        probe_.SetCaption(markup);
+        return probe_.MeasureWidth();
+    }
+    int TextWidth(const std::string& text) const override { return metrics_.horizontalAdvance(Qs(text)); }
+    int TextHeight(const std::string&) const override { return metrics_.height(); }
+
+private:
+    QFontMetrics metrics_;
+    mutable TZtUniLabel probe_;
+};
+
+QWidget* Rule(QWidget* parent, const QRect& place, const QColor& color) {
+    auto* rule = new QWidget(parent);
+    rule->setAutoFillBackground(true);
+    QPalette p = rule->palette();
+    p.setColor(QPalette::Window, color);
+    rule->setPalette(p);
+    rule->setGeometry(place);
+    rule->show();
+    return rule;
+}
+
+void SetTextColor(QWidget* w, const QColor& color) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, color);
+    w->setPalette(p);
+}
+
+QRect Rect(const TUnitPlace& place) {
+    return {place.Left, place.Top, place.Width, place.Height};
+}
+
+TMagnitudeList PackCatalogue() {
+    TMagnitudeList catalogue;
+    catalogue.LoadFromPack(DefaultPackPath());
+    return catalogue;
+}
+
+} // namespace
+
+TUnitsPage::TUnitsPage(TZeltaCalcOptions& options, QWidget* parent)
+    : TUnitsPage(PackCatalogue(), &options, parent) {}
+
+TUnitsPage::TUnitsPage(TMagnitudeList catalogue, TZeltaCalcOptions* options, QWidget* parent)
+    : QWidget(parent), model_(std::move(catalogue), options) {
+    BuildWidgets();
+    binding_ = new TPageBinding(this, model_);
+    model_.OnMagnitudeShown = [this] { Rebuild(); };
+    model_.OnTreeSelect = [this](int item) { ShowTreeSelection(item); };
+    TEnterNavigator::Install(table_);
+}
+
+TUnitsPage::~TUnitsPage() {
+    model_.OnMagnitudeShown = nullptr;
+    model_.OnTreeSelect = nullptr;
+}
+
+void TUnitsPage::BuildWidgets() {
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(4, 4, 4, 4);
+    outer->setSpacing(4);
+
+    auto* left = new QWidget(this);
+    left->setFixedWidth(262);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->setSpacing(3);
+    auto* findRow = new QHBoxLayout;
+    findRow->setSpacing(2);
+    find_ = new QLineEdit(left);
+    find_->setObjectName(QStringLiteral("edFindMagItem"));
+    find_->installEventFilter(this);
+    findNext_ = new QToolButton(left);
+    findNext_->setObjectName(QStringLiteral("sbFindMagNext"));
+    findNext_->setAutoRaise(true);
+    findNext_->setFocusPolicy(Qt::NoFocus);
+    findNext_->setIcon(PaintedIcon(16, PaintMagnifier));
+    findNext_->setToolTip(QRu("Найти дальше (Ctrl+L)"));
+    findRow->addWidget(find_, 1);
+    findRow->addWidget(findNext_);
+    leftLayout->addLayout(findRow);
+
+    auto* icon = new QLabel(left);
+    icon->setObjectName(QStringLiteral("MagTreeIcon"));
+    const QIcon ruler = PaintedIcon(17, PaintRuler);
+    icon->setPixmap(ruler.pixmap(17, 17));
+    icon->hide();
+
+    tree_ = new QTreeWidget(left);
+    tree_->setObjectName(QStringLiteral("MagTree"));
+    tree_->setHeaderHidden(true);
+    tree_->setColumnCount(1);
+    tree_->setIconSize(QSize(17, 17));
+    tree_->setUniformRowHeights(true);
+    // Long magnitude names are shown whole: the tree scrolls sideways rather than cut them.
+    tree_->setTextElideMode(Qt::ElideNone);
+    tree_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tree_->header()->setStretchLastSection(false);
+    QTreeWidgetItem* group = nullptr;
+    const auto& items = model_.Tree();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        QTreeWidgetItem* item = nullptr;
+        if (items[i].Magnitude < 0 || !group) {
+            item = new QTreeWidgetItem(tree_);
+            if (items[i].Magnitude < 0) group = item;
+        } else {
+            item = new QTreeWidgetItem(group);
+            item->setIcon(0, ruler);
+        }
+        item->setText(0, Qs(items[i].Caption));
+        item->setToolTip(0, item->text(0));
+        item->setData(0, Qt::UserRole, static_cast<int>(i));
+        treeItems_.push_back(item);
+    }
+    tree_->expandAll();
+    leftLayout->addWidget(tree_, 1);
+    outer->addWidget(left);
+
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("sbMagScrollBox"));
+    scroll_->setWidgetResizable(false);
+    table_ = new QWidget(scroll_);
+    table_->setObjectName(QStringLiteral("MagTable"));
+    for (int i = 0; i < model_.UnitEditCount(); ++i) {
+        auto* edit = new TChDecEdit(table_);
+        edit->setObjectName(QString::fromStdString(TMagnitudePage::UnitEditName(i)));
+        edit->setFont(ArialFont(9));
+        edits_.push_back(edit);
+    }
+    scroll_->setWidget(table_);
+    outer->addWidget(scroll_, 1);
+
+    connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
+        if (syncing_ || !current) return;
+        model_.SelectTreeItem(current->data(0, Qt::UserRole).toInt());
+    });
+}
+
+TChDecEdit* TUnitsPage::UnitEdit(int line) const {
+    return line >= 0 && line < static_cast<int>(edits_.size()) ? edits_[static_cast<std::size_t>(line)]
+                                                               : nullptr;
+}
+
+QTreeWidgetItem* TUnitsPage::TreeItem(int item) const {
+    return item >= 0 && item < static_cast<int>(treeItems_.size())
+               ? treeItems_[static_cast<std::size_t>(item)]
+               : nullptr;
+}
+
+void TUnitsPage::ShowTreeSelection(int item) {
+    QTreeWidgetItem* w = TreeItem(item);
+    if (!w) return;
+    syncing_ = true;
+    for (QTreeWidgetItem* parent = w->parent(); parent; parent = parent->parent()) parent->setExpanded(true);
+    tree_->setCurrentItem(w);
+    tree_->scrollToItem(w);
+    syncing_ = false;
+}
+
+void TUnitsPage::Rebuild() {
+    table_->setUpdatesEnabled(false);
+    for (QWidget* w : shown_) delete w;
+    shown_.clear();
+    const int index = model_.Current();
+    if (index < 0) {
+        table_->resize(0, 0);
+        table_->setUpdatesEnabled(true);
+        return;
+    }
+    using namespace unit_table;
+    const TMagnitude& magnitude = model_.Catalogue().Items[static_cast<std::size_t>(index)];
+
+    auto label = [this](const QString& text, const QFont& font, const QColor& color, int left, int top) {
+        auto* l = new QLabel(text, table_);
+        l->setFont(font);
+        SetTextColor(l, color);
+        l->adjustSize();
+        l->move(left, top);
+        l->show();
+        shown_.push_back(l);
+        return l;
+    };
+    label(Qs(model_.Title()), ArialFont(10, true), QColor(0x00, 0x80, 0x00), kTitleLeft, kTitleTop);
+    label(Qs(TextByKey("dzcalc118")), ArialFont(10, true), Qt::black, kNameLeft, kHeaderTop);
+    label(Qs(TextByKey("dzcalc119")), ArialFont(10, true), QColor(0x00, 0x00, 0xFF), kRusLeft, kHeaderTop);
+    label(Qs(TextByKey("dzcalc120")), ArialFont(10, true), QColor(0x00, 0x00, 0x80), kIntLeft, kHeaderTop);
+    shown_.push_back(Rule(table_, QRect(kRuleLeft, kHeaderRuleTop, kRuleWidth, kHeaderRuleHeight),
+                          QColor(0x00, 0x77, 0x00)));
+
+    const TQtUnitMetrics metrics(table_);
+    const TUnitTableLayout layout = LayoutUnitTable(magnitude, metrics);
+    auto uniLabel = [this](const std::string& caption, const QFont& font, const QColor& color,
+                           const TUnitPlace& place) {
+        auto* l = new TZtUniLabel(table_);
+        l->setFont(font);
+        SetTextColor(l, color);
+        l->SetCaption(caption);
+        l->setGeometry(Rect(place));
+        l->show();
+        shown_.push_back(l);
+    };
+    for (std::size_t i = 0; i < layout.Rows.size(); ++i) {
+        const TUnitRowLayout& row = layout.Rows[i];
+        const TMagLine& line = magnitude.Lines[i];
+        for (std::size_t k = 0; k < row.NameLines.size(); ++k)
+            uniLabel(row.NameLines[k], ArialFont(8), Qt::black, row.NamePlaces[k]);
+        uniLabel(line.RusName, ArialFont(9), QColor(0x00, 0x00, 0xFF), row.Rus);
+        uniLabel(line.IntName, ArialFont(9), QColor(0x00, 0x00, 0x80), row.Int);
+        if (TChDecEdit* edit = UnitEdit(static_cast<int>(i))) edit->setGeometry(Rect(row.Edit));
+        shown_.push_back(
+            Rule(table_, QRect(kRuleLeft, row.RuleTop, kRuleWidth, 1), QColor(0xB0, 0xB0, 0xB0)));
+    }
+    table_->resize(layout.Width, layout.Height);
+    scroll_->verticalScrollBar()->setValue(0);
+    table_->setUpdatesEnabled(true);
+}
+
+bool TUnitsPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == find_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // Ctrl+L is find next, on the Russian layout too (the key of "Д").
+        if (key->modifiers().testFlag(Qt::ControlModifier) &&
+            (key->key() == Qt::Key_L || key->key() == 0x0414)) {
+            model_.Click("sbFindMagNext");
+            return true;
+        }
+        // The tree is moved through while the search text stays in the box.
+        switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown: {
+            QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                           static_cast<ushort>(key->count()));
+            QApplication::sendEvent(tree_, &copy);
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace zc

@@ -1,0 +1,242 @@
+// The page "Расчеты для трубопроводов" in the main window: typing into the heat transfer, strength and
+// batch pumping tabs and reading their results, the swapped roles and error marks as painted, the inputs
+// kept in the options file, and a layout whose parts neither overlap nor get cut.
+#include "ModalGuard.h"
+#include "app/BuiltInDictionary.h"
+#include "app/HelpWindow.h"
+#include "app/QtText.h"
+#include "app/frmZeltaCalc.h"
+#include "chem/ZeltaChemicalEdits.h"
+#include "pipeline/PipelinePage.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace zc;
+
+namespace {
+
+const QColor kTint = ColorFromBgr(kDecEditResultColor);
+const QColor kInvalid = ColorFromBgr(kDecEditInvalidColor);
+
+} // namespace
+
+class PipelinePagesTest : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir dir_;
+    test::TModalGuard guard_;
+    std::unique_ptr<TZeltaCalcForm> form_;
+
+    std::string OptPath() const { return (dir_.path() + QStringLiteral("/z_calc.opt")).toStdString(); }
+    TPipelinePage* Page() const { return form_->findChild<TPipelinePage*>(QStringLiteral("TabSheet16")); }
+    template <typename T = TChDecEdit> T* W(const char* name) const {
+        return Page()->findChild<T*>(QString::fromLatin1(name));
+    }
+    // Shows the tab of the pipeline page that holds `name`.
+    void Show(const char* tab) {
+        form_->Pages()->setCurrentWidget(Page());
+        Page()->Tabs()->setCurrentWidget(Page()->findChild<QWidget*>(QString::fromLatin1(tab)));
+        QApplication::processEvents();
+    }
+    // Replaces the edit's text by typing, as the user does after selecting it all.
+    void Type(const char* name, const QString& text) {
+        TChDecEdit* edit = W(name);
+        QVERIFY2(edit, name);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    QString Text(const char* name) const { return W(name)->text(); }
+    QColor Base(const char* name) const { return W(name)->palette().color(QPalette::Base); }
+    QColor Ink(const char* name) const { return W(name)->palette().color(QPalette::Text); }
+
+private slots:
+    void initTestCase() {
+        LoadBuiltInDictionary();
+        QVERIFY(dir_.isValid());
+    }
+
+    void init() {
+        QFile::remove(QString::fromStdString(OptPath()));
+        form_ = std::make_unique<TZeltaCalcForm>(OptPath(), std::vector<std::string>{});
+        form_->show();
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        QVERIFY(Page());
+    }
+
+    void cleanup() {
+        form_.reset();
+        ZC_VERIFY_NO_UNEXPECTED_MODAL(guard_);
+    }
+
+    void tabsInOrder() {
+        QTabWidget* tabs = Page()->Tabs();
+        QCOMPARE(tabs->count(), 3);
+        QCOMPARE(tabs->tabText(0), QRu("Расчеты коэффициента теплопередачи"));
+        QCOMPARE(tabs->tabText(1), QRu("Расчеты на прочность по РД 39-132-94"));
+        QCOMPARE(tabs->tabText(2), QRu("Последовательная перекачка нефтепродуктов"));
+        QCOMPARE(tabs->widget(0)->objectName(), QStringLiteral("TabSheet17"));
+        QCOMPARE(tabs->widget(1)->objectName(), QStringLiteral("TabSheet2"));
+        QCOMPARE(tabs->widget(2)->objectName(), QStringLiteral("TabSheet3"));
+        // F1 anywhere on the page opens its help page.
+        QCOMPARE(HelpContextOf(W("edSerTr_Cb")), 5116);
+        QVERIFY(QFile::exists(HelpFolder() + QStringLiteral("/5116.html")));
+    }
+
+    void heatTransferFromTypedTemperatures() {
+        Show("TabSheet17");
+        const char* names[] = {"fis_3_3", "fis_3_1", "fis_3_2",  "fis_3_8", "fis_3_4",
+                               "fis_3_5", "fis_3_6", "fis_3_10", "fis_3_11"};
+        const char* values[] = {"60", "40", "5", "10000", "0,3", "0,01", "900", "50", "2000"};
+        for (int i = 0; i < 9; ++i) Type(names[i], QString::fromLatin1(values[i]));
+        QCOMPARE(Text("fis_3_4"), QStringLiteral("0.3")); // the comma typed shows as a point
+        QCOMPARE(Text("fis_3_7"), QStringLiteral("3100.0000"));
+        QCOMPARE(Text("fis_3_9"), QStringLiteral("1.3380"));
+        QVERIFY(W("fis_3_9")->isReadOnly());
+        QCOMPARE(Base("fis_3_9"), kTint);
+        QCOMPARE(W("fis_3_9")->focusPolicy(), Qt::ClickFocus);
+
+        Type("fis_3_2", QStringLiteral("60")); // ground as warm as the start
+        QCOMPARE(Text("fis_3_9"), QRu("ошибка"));
+        QCOMPARE(Text("fis_3_7"), QStringLiteral("3100.0000"));
+        Type("fis_3_6", QStringLiteral("abc"));
+        QCOMPARE(Base("fis_3_6"), kInvalid);
+    }
+
+    void strengthSwapsRolesAndPaintsTheError() {
+        Show("TabSheet2");
+        TPipeStrengthPage& model = Page()->Strength();
+        auto* gost = W<QComboBox>("fis_2_Gost");
+        QVERIFY(gost->count() > 0); // the steel grades of z_calc.dat
+        QCOMPARE(gost->count(), static_cast<int>(model.Component("fis_2_Gost").Items.size()));
+        QCOMPARE(W<QComboBox>("fis_2_Marka")->currentText(), Qs(model.ShownText("fis_2_Marka")));
+        QCOMPARE(Text("fis_2_r1"), Qs(model.Text("fis_2_r1")));
+        QCOMPARE(W<QComboBox>("fis_m2")->count(), 3);
+        QCOMPARE(W<QComboBox>("fis_k1")->count(), 2);
+
+        Type("fis_2_r1", QStringLiteral("510"));
+        Type("fis_2_r2", QStringLiteral("350"));
+        Type("fis_2_Alpha", QStringLiteral("1"));
+        Type("fis_2_3", QStringLiteral("530"));
+        Type("fis_2_4", QStringLiteral("55"));
+        QCOMPARE(Text("fis_2_5"), QStringLiteral("6.9570"));
+        QCOMPARE(Base("fis_2_5"), kTint);
+        QCOMPARE(W("fis_2_5")->focusPolicy(), Qt::ClickFocus);
+        QCOMPARE(W("fis_2_4")->focusPolicy(), Qt::StrongFocus);
+
+        // A click on the wall makes it the input; typing there gives the pressure.
+        Type("fis_2_5", QStringLiteral("8"));
+        QCOMPARE(QString::fromStdString(model.InputEdit()), QStringLiteral("fis_2_5"));
+        QCOMPARE(Text("fis_2_4"), QStringLiteral("63.5019"));
+        QCOMPARE(Base("fis_2_4"), kTint);
+        QVERIFY(Base("fis_2_5") != kTint);
+        QVERIFY(!W("fis_2_5")->isReadOnly());
+
+        Type("fis_2_5", QStringLiteral("300")); // thicker than the formula allows
+        QCOMPARE(Text("fis_2_4"), QRu("ошибка"));
+        QCOMPARE(Ink("fis_2_4"), QColor(Qt::red));
+        Type("fis_2_5", QStringLiteral("8"));
+        QCOMPARE(Text("fis_2_4"), QStringLiteral("63.5019"));
+        QVERIFY(Ink("fis_2_4") != QColor(Qt::red));
+
+        // The medium changes the design resistance: m = 0.9 gives 2·0.008·367.2e6/0.6168.
+        auto* medium = W<QComboBox>("fis_m2");
+        medium->setFocus();
+        QTest::keyClick(medium, Qt::Key_End);
+        QCOMPARE(medium->currentIndex(), 2);
+        QCOMPARE(Text("fis_2_4"), QStringLiteral("95.2529"));
+    }
+
+    void batchVolumeAndTheListOfAdmissibleValues() {
+        Show("TabSheet3");
+        QCOMPARE(Text("edSerTr_v1"), QStringLiteral("0.0000076"));
+        Type("edSerTr_L", QStringLiteral("100000"));
+        Type("edSerTr_D", QStringLiteral("500"));
+        Type("edSerTr_Q", QStringLiteral("10000"));
+        Type("edSerTr_Cb", QStringLiteral("0,01"));
+        Type("edSerTr_Ca", QStringLiteral("0.01"));
+        auto* error = W<QLabel>("lbSerTrError");
+        QCOMPARE(error->text(), QString());
+        QCOMPARE(Text("edSerTr_Vcm"), QStringLiteral("26.3790"));
+        QCOMPARE(Base("edSerTr_Vcm"), kTint);
+
+        Type("edSerTr_Cb", QStringLiteral("0.011"));
+        QVERIFY(
+            error->text().startsWith(QRu("Неверное значение для Cb\r\nВозможные значения\r\n  0.0100; ")));
+        QVERIFY(error->isVisible());
+        QCOMPARE(Text("edSerTr_Vcm"), QString());
+        QCOMPARE(Base("edSerTr_Cb"), kInvalid);
+
+        Type("edSerTr_Cb", QStringLiteral("0.99"));
+        Type("edSerTr_Ca", QStringLiteral("0.99")); // both past the middle: no negative volume
+        QCOMPARE(error->text(), QRu("ошибка"));
+        QCOMPARE(Text("edSerTr_Vcm"), QString());
+        QVERIFY(Base("edSerTr_Cb") != kInvalid);
+    }
+
+    void inputsKeptInTheOptionsFile() {
+        Show("TabSheet3");
+        Type("edSerTr_L", QStringLiteral("250000"));
+        Type("edSerTr_D", QStringLiteral("720"));
+        Type("edSerTr_Q", QStringLiteral("35000"));
+        Type("edSerTr_v1", QStringLiteral("0.0000095"));
+        Type("edSerTr_v2", QStringLiteral("0.0000021"));
+        Type("edSerTr_Cb", QStringLiteral("0.05"));
+        Type("edSerTr_Ca", QStringLiteral("0.1"));
+        QCOMPARE(Text("edSerTr_Vcm"), QStringLiteral("58.1702"));
+        Show("TabSheet2");
+        W<QComboBox>("fis_2_Gost")->setFocus();
+        QTest::keyClick(W<QComboBox>("fis_2_Gost"), Qt::Key_End);
+        const QString grade = W<QComboBox>("fis_2_Marka")->itemText(1);
+        W<QComboBox>("fis_2_Marka")->setFocus();
+        QTest::keyClick(W<QComboBox>("fis_2_Marka"), Qt::Key_Down);
+        const QString r1 = Text("fis_2_r1");
+        QVERIFY(form_->SaveOptions());
+
+        form_ = std::make_unique<TZeltaCalcForm>(OptPath(), std::vector<std::string>{});
+        QVERIFY(form_->LoadOptions());
+        QCOMPARE(Text("edSerTr_v2"), QStringLiteral("0.0000021"));
+        QCOMPARE(Text("edSerTr_Vcm"), QStringLiteral("58.1702"));
+        QCOMPARE(W<QComboBox>("fis_2_Gost")->currentIndex(), W<QComboBox>("fis_2_Gost")->count() - 1);
+        QCOMPARE(W<QComboBox>("fis_2_Marka")->currentText(), grade);
+        QCOMPARE(Text("fis_2_r1"), r1);
+    }
+
+    // The direct parts of each tab keep their full size and stay apart, at the window's first size.
+    void nothingOverlapsOrIsCut() {
+        for (const char* tab : {"TabSheet17", "TabSheet2", "TabSheet3"}) {
+            Show(tab);
+            auto* scroll = Page()->findChild<QScrollArea*>(QString::fromLatin1(tab));
+            QWidget* content = scroll->widget();
+            const QList<QWidget*> parts = content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+            QVERIFY(parts.size() > 10);
+            for (QWidget* a : parts) {
+                if (!a->isVisible()) continue;
+                const QSize need = a->minimumSizeHint();
+                QVERIFY2(a->width() >= need.width() && a->height() >= need.height(),
+                         qPrintable(QStringLiteral("%1 %2 cut").arg(QLatin1String(tab), a->objectName())));
+                QVERIFY2(
+                    content->rect().contains(a->geometry()),
+                    qPrintable(QStringLiteral("%1 %2 outside").arg(QLatin1String(tab), a->objectName())));
+                for (QWidget* b : parts) {
+                    if (a == b || !b->isVisible()) continue;
+                    QVERIFY2(!a->geometry().intersects(b->geometry()),
+                             qPrintable(QStringLiteral("%1: %2 over %3")
+                                            .arg(QLatin1String(tab), a->objectName(), b->objectName())));
+                }
+            }
+        }
+    }
+};
+
+QTEST_MAIN(PipelinePagesTest)
+#include "PipelinePagesTest.moc"

@@ -131,6 +131,14 @@ private slots:
         model.SelectTreeItem(length);
         QCOMPARE(metres->text(), QStringLiteral("1500.00000"));
         QCOMPARE(kilometres->text(), QStringLiteral("1.50000"));
+
+        // A result longer than its edit is shown from its first digit, never scrolled to its end.
+        page.UnitEdit(3)->clear();
+        page.UnitEdit(3)->setFocus();
+        QTest::keyClicks(page.UnitEdit(3), QStringLiteral("1234567890123456789012345"));
+        QVERIFY(metres->text().startsWith(QStringLiteral("1234567890")));
+        QVERIFY(metres->fontMetrics().horizontalAdvance(metres->text()) > metres->width());
+        QCOMPARE(metres->cursorPosition(), 0);
     }
 
     void searchBoxDrivesTheTree() {

@@ -93,7 +93,11 @@ void TPageBinding::ToWidget(const TPageComponent& c, QWidget* w) {
     syncing_ = true;
     const QString text = Qs(c.Text);
     if (auto* dec = qobject_cast<TChDecEdit*>(w)) {
-        if (dec->text() != text) dec->setText(text);
+        if (dec->text() != text) {
+            dec->setText(text);
+            // A long result is read from its first digit: scrolled to its end it would look smaller.
+            if (!dec->hasFocus()) dec->setCursorPosition(0);
+        }
         dec->setReadOnly(c.ReadOnly || c.Role == TComponentRole::Result);
         if (c.Role != TComponentRole::Result) {
             // An input the model keeps out of the tab order shows a result for now (an input and a

@@ -138,7 +138,10 @@ void TCalcVarPanel::Fill(TRow& row, const TCalcVarRow& data) {
     // A value the user is typing stays as typed, with its mark.
     if (!(row.Value->hasFocus() && !data.Assigned)) {
         const QString value = Qs(data.ValueText);
-        if (row.Value->text() != value) row.Value->setText(value);
+        if (row.Value->text() != value) {
+            row.Value->setText(value);
+            row.Value->setCursorPosition(0); // a long value is read from its first digit
+        }
         row.Value->SetColor(data.Assigned ? kOutputColor : QColor());
     }
     QPalette pal = row.Value->palette();
@@ -171,7 +174,10 @@ void TCalcVarPanel::UpdateValues(const std::vector<TCalcVarRow>& rows) {
     for (int i = 0; i < count_ && i < static_cast<int>(rows.size()); ++i)
         if (rows[i].Assigned) {
             const QString value = Qs(rows[i].ValueText);
-            if (rows_[i].Value->text() != value) rows_[i].Value->setText(value);
+            if (rows_[i].Value->text() != value) {
+                rows_[i].Value->setText(value);
+                rows_[i].Value->setCursorPosition(0);
+            }
         }
     filling_ = false;
 }

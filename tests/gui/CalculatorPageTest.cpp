@@ -188,6 +188,7 @@ private slots:
         QCOMPARE(panel->Label(x)->text(), QStringLiteral("x = "));
         QVERIFY(panel->ValueEdit(panel->RowOf(QStringLiteral("y")))->isReadOnly());
         panel->ValueEdit(x)->setFocus();
+        panel->ValueEdit(x)->selectAll();
         QTest::keyClicks(panel->ValueEdit(x), QStringLiteral("2,5"));
         QCOMPARE(Line(0), QStringLiteral("y := x*2 =5 "));
         QCOMPARE(panel->ValueEdit(panel->RowOf(QStringLiteral("y")))->text(), QStringLiteral("5"));
@@ -387,8 +388,13 @@ private slots:
     void formulaSetSavedAndLoaded() {
         TypeLines({QStringLiteral("s := a*b ="), QString(), QRu("// площадь")});
         TCalcVarPanel* panel = page_->VarPanel();
-        QTest::keyClicks(panel->ValueEdit(panel->RowOf(QStringLiteral("a"))), QStringLiteral("3"));
-        QTest::keyClicks(panel->ValueEdit(panel->RowOf(QStringLiteral("b"))), QStringLiteral("4"));
+        for (const auto& [name, value] : {std::pair{"a", "3"}, std::pair{"b", "4"}}) {
+            // As a user does: into the edit, its "0" selected, the value typed over it.
+            TChDecEdit* edit = panel->ValueEdit(panel->RowOf(QString::fromLatin1(name)));
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, QString::fromLatin1(value));
+        }
         const QString path = dir_.filePath(QStringLiteral("set.zcf"));
         page_->AskSaveFile = [&](const QString&, bool) { return path; };
         page_->SaveFormulaSet();

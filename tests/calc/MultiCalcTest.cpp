@@ -43,10 +43,11 @@ using V = std::vector<std::string>;
 TEST(MultiCalc, WriteBackKeepsUnitsAndComments) {
     TScopedDecimalSeparator sep('.');
     TDoc d;
-    d.Run({"2+3 =", "2+3 = / кг", "a := 1", "b := 2", "a+b = 3 // a=1", "c := 'it''s // x' = // note",
+    d.Run({"2+3 =", "2+3 = / кг", "2*3 = / ", "a := 1", "b := 2", "a+b = 3 // a=1", "c := 'it''s // x' = // note",
            "s := 'a=b' =", "x := 10 = 99 / м/с // скорость"});
     const V expected{"2+3 =5 ",
                      "2+3 =5 / кг",
+                     "2*3 =6 / ", // blanks typed behind a unit's "/" stay while the unit is typed
                      "a := 1",
                      "b := 2",
                      "a+b =3 // a=1",

@@ -304,7 +304,11 @@ void TZtMultiCalc::ParseLines(const std::vector<std::string>& lines) {
             std::string_view after = std::string_view(text).substr(marker + 1);
             if (r.TrailText.empty()) {
                 std::size_t slash = FindSlash(after);
-                if (slash != std::string::npos) r.TrailText = after.substr(slash);
+                if (slash != std::string::npos) {
+                    r.TrailText = after.substr(slash);
+                    // Blanks the user just typed behind a unit stay ("= / " on the way to "= / МПа").
+                    if (!continues) r.TrailText += first.substr(body.size());
+                }
             }
             // Which physical line holds the marker, and where.
             std::size_t pos = offset + marker, k = starts.size() - 1;

@@ -108,14 +108,7 @@ bool TPipeStrengthPage::FillGrades() {
     const std::string standard = ShownText("fis_2_Gost");
     if (standard.empty()) return false;
     std::vector<std::string> grades;
-    bool inGroup = false;
-    for (const TMetalLine& line : metals_) {
-        if (line.Gost == standard)
-            inGroup = true;
-        else if (!line.Gost.empty())
-            inGroup = false;
-        if (inGroup) grades.push_back(line.Marka);
-    }
+    for (const TMetalLine* line : GradesOf(standard)) grades.push_back(line->Marka);
     const bool any = !grades.empty();
     SetItems("fis_2_Marka", std::move(grades));
     if (any) SetItemIndex("fis_2_Marka", 0);
@@ -129,17 +122,25 @@ void TPipeStrengthPage::fis_2_GostChange() {
 void TPipeStrengthPage::fis_2_MarkaChange() {
     const std::string standard = ShownText("fis_2_Gost");
     const std::string grade = ShownText("fis_2_Marka");
+    for (const TMetalLine* line : GradesOf(standard))
+        if (line->Marka == grade) {
+            SetText("fis_2_r1", line->R1);
+            SetText("fis_2_r2", line->R2);
+        }
+}
+
+std::vector<const TMetalLine*> TPipeStrengthPage::GradesOf(const std::string& standard) const {
+    // A standard's grades run from its own line to the next line that names a standard.
+    std::vector<const TMetalLine*> lines;
     bool inGroup = false;
     for (const TMetalLine& line : metals_) {
         if (line.Gost == standard)
             inGroup = true;
         else if (!line.Gost.empty())
             inGroup = false;
-        if (inGroup && line.Marka == grade) {
-            SetText("fis_2_r1", line.R1);
-            SetText("fis_2_r2", line.R2);
-        }
+        if (inGroup) lines.push_back(&line);
     }
+    return lines;
 }
 
 void TPipeStrengthPage::fis_2_r1Change(std::string_view sender) {

@@ -64,6 +64,7 @@ private:
     // The grades of the chosen standard into fis_2_Marka, the first selected; false when no standard
     // is shown.
     bool FillGrades();
+    std::vector<const TMetalLine*> GradesOf(const std::string& standard) const;
     void ShowError();
 
     TMetals metals_;

@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QToolButton>
 
 #include <functional>
@@ -85,6 +86,14 @@ private:
     QString Line(int i) { return Memo()->document()->findBlockByNumber(i).text(); }
     QString Result() { return page_->findChild<QLineEdit*>(QStringLiteral("edCalcResult"))->text(); }
     QString Error() { return page_->findChild<QLabel*>(QStringLiteral("edCalcErr"))->text(); }
+    // The highlighter's text colour at a position of a line (black where it set none).
+    QColor ColorAt(int line, int column) {
+        const QTextBlock block = Memo()->document()->findBlockByNumber(line);
+        for (const QTextLayout::FormatRange& r : block.layout()->formats())
+            if (column >= r.start && column < r.start + r.length && r.format.hasProperty(QTextFormat::ForegroundBrush))
+                return r.format.foreground().color();
+        return Qt::black;
+    }
     void Type(const QString& text) {
         Memo()->setFocus();
         // Key clicks carry Latin-1 only; other letters arrive as typed text, as an input method sends them.
@@ -142,6 +151,9 @@ private slots:
         QTest::keyClick(Memo(), Qt::Key_5);
         QCOMPARE(Line(0), QStringLiteral("a := 1,55"));
         QCOMPARE(Line(1), QStringLiteral("b := a*2 =3,1 "));
+        // The rewritten result is coloured as a number, like the rest of the line.
+        QCOMPARE(ColorAt(1, Line(1).indexOf(QStringLiteral("3,1"))), QColor(0, 0, 255));
+        QCOMPARE(ColorAt(1, Line(1).indexOf(QStringLiteral("3,1")) + 2), QColor(0, 0, 255));
         Memo()->undo();
         QCOMPARE(Line(0), QStringLiteral("a := 1,5"));
         QCOMPARE(Line(1), QStringLiteral("b := a*2 =3 "));
@@ -322,6 +334,22 @@ private slots:
 
         page_->EditFunction();
         QCOMPARE(page_->Text(), QStringLiteral("b*x +a"));
+
+        // Saved again under the name it was loaded with: the dialog offers it and asks before replacing.
+        page_->SetText(QStringLiteral("b*x + a*2"));
+        WithModal(
+            guard_, [this] { page_->SaveAsFunction(); },
+            [this](QWidget* modal) {
+                auto* form = qobject_cast<TSaveFuncForm*>(modal);
+                QVERIFY(form);
+                QCOMPARE(form->NameEdit()->text(), QStringLiteral("lin"));
+                QCOMPARE(form->Preview()->text(), QStringLiteral(" lin(x;a;b)")); // the order it had
+                WithModal(
+                    guard_, [form] { form->SaveClicked(); },
+                    [](QWidget* question) { question->findChild<QPushButton*>(QStringLiteral("Yes"))->click(); });
+            });
+        QCOMPARE(page_->Model().Engine.Functions.FindUser("LIN")->Body, std::string("b*x + a*2"));
+        QCOMPARE(page_->Model().Engine.Functions.FindUser("LIN")->Params, (std::vector<std::string>{"x", "a", "b"}));
         WithModal(
             guard_, [this] { page_->DeleteFunction(); },
             [](QWidget* modal) {

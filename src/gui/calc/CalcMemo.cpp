@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
@@ -179,8 +180,15 @@ void TciCalcMemo::keyPressEvent(QKeyEvent* event) {
     block.endEditBlock();
 }
 
+void TciCalcMemo::dropEvent(QDropEvent* event) {
+    // Text dragged in is put as it is: the rewrite (and its change of the clipboard) is the paste's.
+    dropping_ = true;
+    QPlainTextEdit::dropEvent(event);
+    dropping_ = false;
+}
+
 void TciCalcMemo::insertFromMimeData(const QMimeData* source) {
-    if (!source || !source->hasText()) {
+    if (dropping_ || !source || !source->hasText()) {
         QPlainTextEdit::insertFromMimeData(source);
         return;
     }

@@ -40,6 +40,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
+    void dropEvent(QDropEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
@@ -52,6 +53,7 @@ private:
     bool gutterVisible_ = true;
     bool lineNumbers_ = true;
     bool highlightLine_ = true;
+    bool dropping_ = false;
     QString hint_;
 };
 

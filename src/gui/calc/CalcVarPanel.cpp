@@ -125,7 +125,14 @@ void TCalcVarPanel::PaintLabel(TRow& row, int markSlot) {
 }
 
 void TCalcVarPanel::Fill(TRow& row, const TCalcVarRow& data) {
+    const bool sameVariable = row.Name == data.Name;
     row.Name = data.Name;
+    // A reused label is underlined only while the mouse is on it.
+    if (row.Label->font().underline() && !row.Label->underMouse()) {
+        QFont f = row.Label->font();
+        f.setUnderline(false);
+        row.Label->setFont(f);
+    }
     row.Assigned = data.Assigned;
     const QString caption = Qs(data.Caption);
     if (row.Label->text() != caption) row.Label->setText(caption);
@@ -135,8 +142,9 @@ void TCalcVarPanel::Fill(TRow& row, const TCalcVarRow& data) {
     if (row.Measure->text() != measure) row.Measure->setText(measure);
     row.Value->setReadOnly(data.Assigned);
     row.Value->setFocusPolicy(data.Assigned ? Qt::ClickFocus : Qt::StrongFocus);
-    // A value the user is typing stays as typed, with its mark.
-    if (!(row.Value->hasFocus() && !data.Assigned)) {
+    // A value the user is typing stays as typed, with its mark (unless the row now shows another
+    // variable).
+    if (!(row.Value->hasFocus() && !data.Assigned && sameVariable)) {
         const QString value = Qs(data.ValueText);
         if (row.Value->text() != value) {
             row.Value->setText(value);

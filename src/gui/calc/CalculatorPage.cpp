@@ -89,6 +89,9 @@ TCalculatorPage::TCalculatorPage(int mode, QWidget* parent) : QWidget(parent), m
     splitter_->setStretchFactor(0, 3);
     splitter_->setStretchFactor(1, 2);
 
+    // The page hears of a change before the highlighter does; the lines it rewrites in answer are
+    // recoloured where they are written.
+    connect(memo_->document(), &QTextDocument::contentsChange, this, &TCalculatorPage::OnContentsChange);
     highlighter_ = new TSynCalcHighlighter(page_.Syn, memo_->document());
     memo_->FindDialog()->OnFind = [this] { FindNext(); };
     memo_->DescriptionOf = [this](const std::string& word, std::string& description) {
@@ -97,7 +100,6 @@ TCalculatorPage::TCalculatorPage(int mode, QWidget* parent) : QWidget(parent), m
         description = other->Description;
         return true;
     };
-    connect(memo_->document(), &QTextDocument::contentsChange, this, &TCalculatorPage::OnContentsChange);
 
     AskOpenFile = [this](const QString& caption) {
         return QFileDialog::getOpenFileName(this, caption, QString(), QStringLiteral("*.zcf (*.zcf);;*.* (*)"));

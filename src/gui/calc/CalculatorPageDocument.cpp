@@ -105,6 +105,9 @@ void TCalculatorPage::WriteLines(const std::vector<int>& lines) {
     }
     c.endEditBlock();
     writing_ = false;
+    // A change made while the document reports another one is not reported itself: the highlighter
+    // would leave the rewritten lines in their old colours.
+    for (const int i : lines) highlighter_->rehighlightBlock(doc->findBlockByNumber(i));
 }
 
 void TCalculatorPage::ReplaceDocument() {

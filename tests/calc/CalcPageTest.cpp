@@ -223,6 +223,10 @@ TEST_F(CalcPageTest, FunctionsSavedEditedDeleted) {
     EXPECT_EQ(page.VariableNames(), (V{"k", "x"}));
     const TZtFuncInfo& f = page.SaveFunction("dbl", {"x", "k"}, Ru("удвоение"));
     EXPECT_EQ(f.Body, "x*2 +k");
+    // Read as the page reads the document: continuations joined, results behind "=" left out.
+    page.Lines = Ru1251({"IF(x=1;2;3)*k + \\", "  x =17 / м", "k*2 = 4 // удвоение"});
+    EXPECT_EQ(page.DocumentBody(), Ru("IF(x=1;2;3)*k +   x k*2 // удвоение"));
+    page.Lines = Ru1251({"x*2", "+k"});
     Type({"DBL(3;1) ="});
     EXPECT_EQ(page.Lines[0], "DBL(3;1) =7 ");
 

@@ -218,11 +218,35 @@ TZtLibraryLoad TCalcPage::LoadLibrary() {
 }
 
 std::string TCalcPage::DocumentBody() const {
+    // The lines joined by one space, read as the page reads them: a continuation's "\" joins its
+    // lines, and a result marker with the result written behind it is not part of the formula (kept,
+    // "x+1 =2" would become a comparison). Comments stay: a body holding one does not parse.
     std::string body;
-    for (std::size_t i = 0; i < Lines.size(); ++i) {
-        if (i) body += ' ';
-        body += Lines[i];
+    std::string logical;
+    auto flush = [&](std::string& line) {
+        const std::size_t cs = FindCommentStart(line);
+        std::string code = line.substr(0, cs);
+        const std::size_t as = FindAssignSign(code);
+        const std::size_t from = as == std::string::npos ? 0 : as + 2;
+        const std::size_t marker = FindResultMarker(std::string_view(code).substr(from));
+        if (marker != std::string::npos) line = TrimRightBlanks(code.substr(0, from + marker)) +
+                                                (cs == std::string::npos ? std::string() : " " + line.substr(cs));
+        if (!body.empty()) body += ' ';
+        body += line;
+        line.clear();
+    };
+    for (const std::string& line : Lines) {
+        const std::size_t cs = FindCommentStart(line);
+        std::string code = TrimRightBlanks(std::string_view(line).substr(0, cs));
+        if (!code.empty() && code.back() == '\\') {
+            code.pop_back();
+            logical += code;
+            continue;
+        }
+        logical += line;
+        flush(logical);
     }
+    if (!logical.empty()) flush(logical);
     return body;
 }
 

@@ -5,6 +5,7 @@
 #include "app/ZeltaDialogs.h"
 #include "calc/CalcEditing.h"
 #include "calc/CalcPage.h"
+#include "common/Text1251.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -19,6 +20,29 @@
 #include <QVBoxLayout>
 
 namespace zc {
+
+namespace {
+
+// The document's variables in list order; for a function loaded into the editor to be changed, its
+// parameters keep their order first, so that saving it again does not swap the arguments of the
+// calls already written.
+std::vector<std::string> ArgumentOrder(const TCalcPage& page) {
+    std::vector<std::string> names = page.VariableNames();
+    const TZtFuncInfo* edited = page.EditedName.empty() ? nullptr : page.Engine.Functions.Find(page.EditedName);
+    if (!edited || edited->Kind == 0) return names;
+    std::vector<std::string> ordered;
+    for (const std::string& param : edited->Params)
+        for (auto it = names.begin(); it != names.end(); ++it)
+            if (SameText1251(*it, param)) {
+                ordered.push_back(*it);
+                names.erase(it);
+                break;
+            }
+    ordered.insert(ordered.end(), names.begin(), names.end());
+    return ordered;
+}
+
+} // namespace
 
 TSaveFuncForm::TSaveFuncForm(TCalcPage& page, int mode, QWidget* parent)
     : QDialog(parent), page_(page), mode_(mode) {
@@ -36,7 +60,7 @@ TSaveFuncForm::TSaveFuncForm(TCalcPage& page, int mode, QWidget* parent)
     auto* argsLabel = new QLabel(QRu("Аргументы"), this);
     lbArgs_ = new QListWidget(this);
     lbArgs_->setObjectName(QStringLiteral("lbArgs"));
-    for (const std::string& name : page.VariableNames()) lbArgs_->addItem(Qs(name));
+    for (const std::string& name : ArgumentOrder(page)) lbArgs_->addItem(Qs(name));
     argsLabel->setBuddy(lbArgs_);
     btnArgUp_ = new QPushButton(style()->standardIcon(QStyle::SP_ArrowUp), QString(), this);
     btnArgUp_->setObjectName(QStringLiteral("btnArgUp"));

@@ -15,9 +15,11 @@
 #include <QDialog>
 #include <QDir>
 #include <QFont>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTranslator>
 
 #include <clocale>
 #include <cstdio>
@@ -107,6 +109,12 @@ int main(int argc, char** argv) {
     // Number texts follow the user's locale; the C library's own conversions are never used.
     std::setlocale(LC_NUMERIC, "C");
     zc::SetDecimalSeparator(QLocale::system().decimalPoint().at(0) == QLatin1Char(',') ? ',' : '.');
+
+    // The interface is Russian: Qt's own dialogs (files, input boxes) speak it too.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
 
     zc::Log().Write("Dictionary: before loading");
     zc::LoadBuiltInDictionary();

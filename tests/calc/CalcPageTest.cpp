@@ -163,6 +163,27 @@ TEST(CalcEditingTest, AutoSplitKeepsNamesAndNumbersWhole) {
     // A piece longer than a line starts after a line holding only "\".
     EXPECT_EQ(AutoSplitLine(std::string(100, 'x')), (V{"\\", std::string(100, 'x')}));
     EXPECT_TRUE(AutoSplitLine("").empty());
+
+    // A comment is never cut into formula text: it stays whole on the first line, behind the "\".
+    const std::string withComment = line + "1 = // " + std::string(120, 'c') + " 'q'";
+    const V split = AutoSplitLine(withComment);
+    ASSERT_GT(split.size(), 1u);
+    EXPECT_EQ(split[0].substr(split[0].find("\\ //")), "\\ // " + std::string(120, 'c') + " 'q'");
+    for (std::size_t i = 1; i < split.size(); ++i) EXPECT_EQ(split[i].find("//"), std::string::npos);
+    // The split document calculates as the line did.
+    TZtCalculator engine;
+    TZtMultiCalc multi(engine);
+    TZtVarList inputs;
+    engine.Variables.FindOrAdd("alpha1");
+    V one{"alpha1 := 2", withComment};
+    V many{"alpha1 := 2"};
+    for (const std::string& l : AutoSplitLine(withComment)) many.push_back(l);
+    const TZtCalcOutcome a = multi.Recompute(one, inputs);
+    const TZtCalcOutcome b = multi.Recompute(many, inputs);
+    EXPECT_EQ(a.ErrorText, "");
+    EXPECT_EQ(b.ErrorText, "");
+    EXPECT_FALSE(a.ResultText.empty());
+    EXPECT_EQ(b.ResultText, a.ResultText);
 }
 
 TEST(CalcEditingTest, PasteNormalisation) {

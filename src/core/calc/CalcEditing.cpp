@@ -1,6 +1,7 @@
 #include "calc/CalcEditing.h"
 
 #include "app/MultiLang.h"
+#include "calc/MultiCalc.h"
 #include "calc/uCalc.h"
 #include "common/Text1251.h"
 
@@ -36,7 +37,12 @@ bool SplitCalcLine(std::vector<std::string>& lines, int line, int column) {
     return true;
 }
 
-std::vector<std::string> AutoSplitLine(std::string_view line) {
+std::vector<std::string> AutoSplitLine(std::string_view whole) {
+    // Only the formula is cut. A comment counts only on the first line of a continued line (later lines
+    // are read as formula text), so it goes there, behind the "\".
+    const std::size_t cs = FindCommentStart(whole);
+    const std::string_view line = whole.substr(0, cs);
+    const std::string_view comment = cs == std::string_view::npos ? std::string_view() : whole.substr(cs);
     std::vector<std::string> out;
     std::string acc;
     std::size_t i = 0;
@@ -61,6 +67,14 @@ std::vector<std::string> AutoSplitLine(std::string_view line) {
         i += len;
     }
     if (!acc.empty()) out.push_back(std::move(acc));
+    if (!comment.empty()) {
+        if (out.empty())
+            out.emplace_back(comment);
+        else if (out.size() == 1)
+            out[0] += comment;
+        else
+            out[0].append(" ").append(comment);
+    }
     return out;
 }
 

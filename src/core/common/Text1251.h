@@ -11,6 +11,8 @@ namespace zc {
 std::string Utf8To1251(std::string_view utf8);
 // Code page 1251 to UTF-8.
 std::string Cp1251ToUtf8(std::string_view text);
+// Appends a character of the Basic Multilingual Plane (code point below 0x10000) in UTF-8.
+void AppendUtf8(std::string& out, char32_t cp);
 // A UTF-8 source literal in code page 1251, for Russian texts written in the code.
 inline std::string Ru(std::string_view utf8) {
     return Utf8To1251(utf8);

@@ -190,16 +190,7 @@ std::string MarkupPlainText(const std::string& s) {
             for (char c : content)
                 if (c >= '0' && c <= '9')
                     code = std::min<unsigned long>(code * 10 + static_cast<unsigned long>(c - '0'), 0xFFFF);
-            if (code < 0x80) {
-                out += static_cast<char>(code);
-            } else if (code < 0x800) {
-                out += static_cast<char>(0xC0 | (code >> 6));
-                out += static_cast<char>(0x80 | (code & 0x3F));
-            } else {
-                out += static_cast<char>(0xE0 | (code >> 12));
-                out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-                out += static_cast<char>(0x80 | (code & 0x3F));
-            }
+            AppendUtf8(out, static_cast<char32_t>(code));
         } else {
             break; // any other mode letter ends the text
         }

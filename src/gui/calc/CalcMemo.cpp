@@ -37,15 +37,16 @@ QString NormalizePastedQText(const QString& text, char sep) {
     // The rewrite keeps every character but dropped blanks, in order, and turns "," and "." into the
     // separator: the result is rebuilt from the original characters so that none outside the code
     // page is lost.
-    const std::string bytes = NormalizePastedText(FromQsChars(text), sep);
+    const std::string source = FromQsChars(text); // one byte per character of `text`
+    const std::string bytes = NormalizePastedText(source, sep);
     QString out;
     out.reserve(static_cast<qsizetype>(bytes.size()));
     qsizetype j = 0;
     for (const char b : bytes) {
         while (j < text.size()) {
-            const QChar c = text.at(j);
-            const bool isSep = c == QLatin1Char(',') || c == QLatin1Char('.');
-            if ((isSep && b == sep) || (!isSep && FromQsChars(QString(c)).front() == b)) break;
+            const char c = source[static_cast<std::size_t>(j)];
+            const bool isSep = c == ',' || c == '.';
+            if ((isSep && b == sep) || (!isSep && c == b)) break;
             ++j; // a blank the rewrite dropped
         }
         if (j >= text.size()) break;

@@ -3,6 +3,7 @@
 
 #include "CliCommon.h"
 #include "app/MultiLang.h"
+#include "calc/CalcPage.h"
 #include "calc/MultiCalc.h"
 #include "calc/UserLibrary.h"
 #include "common/Errors.h"
@@ -91,11 +92,10 @@ char DocumentSeparator(const TEvalOptions& o) {
 void AddTypedValues(const TEvalOptions& o, TZtVarList& inputs) {
     for (const auto& [name, text] : o.sets) {
         // As the variable panel reads a typed value.
-        long double v = 0;
-        if (!TryStrToFloat(NormalizeSeparators(TrimLeftBlanks(text), DecimalSeparator()), DecimalSeparator(),
-                           v))
+        double v = 0;
+        if (!TryReadInputValue(text, v))
             throw EUsage(Ru("значение переменной ") + name + Ru(" не является числом: ") + text);
-        inputs.FindOrAdd(name).Value = TZtValue::FromNumber(static_cast<double>(v));
+        inputs.FindOrAdd(name).Value = TZtValue::FromNumber(v);
     }
 }
 

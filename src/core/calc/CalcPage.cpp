@@ -170,12 +170,19 @@ void TCalcPage::RebuildRows() {
     }
 }
 
+bool TryReadInputValue(std::string_view text, double& value) {
+    const char sep = DecimalSeparator();
+    long double v = 0;
+    if (!TryStrToFloat(NormalizeSeparators(TrimLeftBlanks(text), sep), sep, v)) return false;
+    value = static_cast<double>(v);
+    return true;
+}
+
 bool TCalcPage::InputValueTyped(std::string_view name, std::string_view text, TCalcPass* pass) {
     TZtVarInfo& var = InputValues.FindOrAdd(name);
-    long double value = 0;
-    const char sep = DecimalSeparator();
-    const bool ok = TryStrToFloat(NormalizeSeparators(TrimLeftBlanks(text), sep), sep, value);
-    var.Value = TZtValue::FromNumber(ok ? static_cast<double>(value) : 0.0);
+    double value = 0;
+    const bool ok = TryReadInputValue(text, value);
+    var.Value = TZtValue::FromNumber(ok ? value : 0.0);
     for (TCalcVarRow& row : rows_)
         if (SameText1251(row.Name, name) && !row.Assigned) {
             row.ValueText = std::string(text);

@@ -38,6 +38,10 @@ struct TCalcPass {
     std::vector<int> ChangedLines; // 0-based lines rewritten (normalised or given a result)
 };
 
+// A value typed for an input variable, read as the variable panel reads it: leading blanks dropped,
+// the first "," and "." taken as the decimal separator. False when it is not a number.
+bool TryReadInputValue(std::string_view text, double& value);
+
 class TCalcPage {
 public:
     // The library file is not read here: LoadLibrary does that when the program's mode asks for it.

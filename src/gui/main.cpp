@@ -141,6 +141,9 @@ int main(int argc, char** argv) {
 
     zc::TZeltaCalcForm form(zc::DefaultOptionsPath(), args);
     const bool firstStart = !form.LoadOptions();
+    // The screenshot and start-up probe runs leave the user's document alone.
+    const bool looking = startupProbe || !screenshotDir.isEmpty();
+    if (!looking) form.RestoreSession();
     if (form.Model().Mode != 0 && form.Model().TrayStart) form.RegisterHotKey();
     if (form.Model().TrayStart)
         form.showMinimized();
@@ -166,6 +169,13 @@ int main(int argc, char** argv) {
     }
 
     QString error;
+    if (!form.SaveSession(&error)) {
+        std::fprintf(stderr, "zeltacalc: %s\n", error.toStdString().c_str());
+        zc::MessageDialog(
+            zc::Ru("Не удалось сохранить документ калькулятора; прежний файл сеанса не изменён.\n") +
+                zc::FromQs(error),
+            zc::TMsgDlgType::Error, {zc::TMsgDlgBtn::OK});
+    }
     if (!form.SaveOptions(&error)) {
         std::fprintf(stderr, "zeltacalc: %s\n", error.toStdString().c_str());
         if (screenshotDir.isEmpty())

@@ -111,10 +111,12 @@ TEST(HeatTransferPage, InputsKeptInTheOptionsAndRestoredWithTheirResults) {
     Fill(first, kCases[0]);
     EXPECT_EQ(first.PersistentNames(),
               (std::vector<std::string>{"fis_3_3", "fis_3_1", "fis_3_2", "fis_3_8", "fis_3_4", "fis_3_5",
-                                        "fis_3_6", "fis_3_10", "fis_3_11"}));
+                                        "fis_3_6", "fis_3_10", "fis_3_11", "fis_3_7", "fis_3_9"}));
     TZeltaCalcOptions options;
     first.SaveOptions(options);
     EXPECT_EQ(options.Get("fis_3_4"), "0.3");
+    EXPECT_EQ(options.Get("fis_3_7"), "3100.0000");
+    EXPECT_EQ(options.Get("fis_3_9"), "1.3380");
 
     THeatTransferPage second;
     second.ApplyOptions(options);

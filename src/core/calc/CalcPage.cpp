@@ -3,6 +3,7 @@
 #include "app/MultiLang.h"
 #include "calc/FormulaSet.h"
 #include "common/Errors.h"
+#include "common/Files.h"
 #include "common/Numbers.h"
 #include "common/Text1251.h"
 
@@ -75,6 +76,7 @@ TCalcPass TCalcPage::EditorChanged(int first, int last) {
             normalised.push_back(i);
         }
     }
+    Modified = true;
     TCalcPass pass = Recompute();
     if (!normalised.empty()) {
         pass.ChangedLines.insert(pass.ChangedLines.end(), normalised.begin(), normalised.end());
@@ -180,6 +182,7 @@ bool TryReadInputValue(std::string_view text, double& value) {
 
 bool TCalcPage::InputValueTyped(std::string_view name, std::string_view text, TCalcPass* pass) {
     TZtVarInfo& var = InputValues.FindOrAdd(name);
+    Modified = true;
     double value = 0;
     const bool ok = TryReadInputValue(text, value);
     var.Value = TZtValue::FromNumber(ok ? value : 0.0);
@@ -195,6 +198,7 @@ bool TCalcPage::InputValueTyped(std::string_view name, std::string_view text, TC
 
 void TCalcPage::MeasureTyped(std::string_view name, std::string_view text) {
     InputValues.FindOrAddOther(name).Measure = std::string(text);
+    Modified = true;
     for (TCalcVarRow& row : rows_)
         if (SameText1251(row.Name, name)) row.Measure = std::string(text);
 }
@@ -205,6 +209,7 @@ std::string TCalcPage::Description(std::string_view name) {
 
 void TCalcPage::SetDescription(std::string_view name, std::string_view text) {
     InputValues.FindOrAddOther(name).Description = std::string(text);
+    Modified = true;
     for (TCalcVarRow& row : rows_)
         if (SameText1251(row.Name, name)) row.Description = std::string(text);
 }
@@ -236,8 +241,9 @@ std::string TCalcPage::DocumentBody() const {
         const std::size_t as = FindAssignSign(code);
         const std::size_t from = as == std::string::npos ? 0 : as + 2;
         const std::size_t marker = FindResultMarker(std::string_view(code).substr(from));
-        if (marker != std::string::npos) line = TrimRightBlanks(code.substr(0, from + marker)) +
-                                                (cs == std::string::npos ? std::string() : " " + line.substr(cs));
+        if (marker != std::string::npos)
+            line = TrimRightBlanks(code.substr(0, from + marker)) +
+                   (cs == std::string::npos ? std::string() : " " + line.substr(cs));
         if (!body.empty()) body += ' ';
         body += line;
         line.clear();
@@ -296,17 +302,55 @@ std::vector<std::string> TCalcPage::VariableNames() const {
     return names;
 }
 
-void TCalcPage::SaveFormulaSet(const std::string& path) const {
+void TCalcPage::SaveFormulaSet(const std::string& path) {
     zc::SaveFormulaSet(path, Lines, InputValues);
+    FileName = path;
+    Modified = false;
+    NoteRecentFile(path);
 }
 
 std::string TCalcPage::LoadFormulaSet(const std::string& path, TCalcPass* pass) {
     TZtFormulaSetResult set = zc::LoadFormulaSet(path);
-    if (!set.Set) return set.ErrorText;
+    if (!set.Set) {
+        if (!FileExists(path)) std::erase(RecentFiles, path);
+        return set.ErrorText;
+    }
     ApplyFormulaSet(*set.Set, Lines, InputValues);
     TCalcPass p = EditorChanged();
+    FileName = path;
+    Modified = false;
+    NoteRecentFile(path);
     if (pass) *pass = std::move(p);
     return {};
+}
+
+void TCalcPage::NoteRecentFile(const std::string& path) {
+    std::erase(RecentFiles, path);
+    RecentFiles.insert(RecentFiles.begin(), path);
+    if (RecentFiles.size() > MaxRecentFiles) RecentFiles.resize(MaxRecentFiles);
+}
+
+std::string TCalcPage::SessionBytes(int caretLine, int caretColumn) const {
+    TCalcSession info;
+    info.CaretLine = caretLine;
+    info.CaretColumn = caretColumn;
+    info.BaseIndex = BaseIndex;
+    info.AngleIndex = AngleIndex;
+    info.FileName = FileName;
+    info.Modified = Modified;
+    return BuildCalcSession(info, Lines, InputValues);
+}
+
+TCalcPass TCalcPage::RestoreSession(const TCalcSession& session) {
+    ApplyFormulaSet(session.Set, Lines, InputValues);
+    if (Lines.empty()) Lines.emplace_back();
+    BaseIndex = session.BaseIndex;
+    AngleIndex = session.AngleIndex;
+    Syn.NumberBase = static_cast<std::uint8_t>(BaseIndex);
+    TCalcPass pass = EditorChanged();
+    FileName = session.FileName;
+    Modified = session.Modified;
+    return pass;
 }
 
 void TCalcPage::ExportVariables(const std::string& path) const {
@@ -319,12 +363,21 @@ void TCalcPage::ApplyOptions(const TZeltaCalcOptions& options) {
     ReadBool(options, "Calc_ViewLineNumbers", ViewLineNumbers);
     ReadBool(options, "Calc_ViewGutter", ViewGutter);
     ReadBool(options, "Calc_HighlightCurrLine", HighlightCurrLine);
+    ReadBool(options, "Calc_KeepDocument", KeepSession);
+    RecentFiles.clear();
+    for (std::size_t i = 1; i <= MaxRecentFiles; ++i) {
+        std::string path = options.Get("Calc_RecentSet" + std::to_string(i));
+        if (!path.empty() && std::find(RecentFiles.begin(), RecentFiles.end(), path) == RecentFiles.end())
+            RecentFiles.push_back(std::move(path));
+    }
     // Without Compact nothing of the compact group is read.
     if (!ReadBool(options, "Compact", Compact)) return;
     CompactKnown = true;
     int value = 0;
-    if (const TZeltaCalcOption* o = options.Find("UnCompW"); o && TryStrToInt(o->Value, value)) UnCompW = value;
-    if (const TZeltaCalcOption* o = options.Find("UnCompH"); o && TryStrToInt(o->Value, value)) UnCompH = value;
+    if (const TZeltaCalcOption* o = options.Find("UnCompW"); o && TryStrToInt(o->Value, value))
+        UnCompW = value;
+    if (const TZeltaCalcOption* o = options.Find("UnCompH"); o && TryStrToInt(o->Value, value))
+        UnCompH = value;
 }
 
 void TCalcPage::SaveOptions(TZeltaCalcOptions& options) const {
@@ -334,6 +387,16 @@ void TCalcPage::SaveOptions(TZeltaCalcOptions& options) const {
     options.Set("Calc_ViewLineNumbers", flag(ViewLineNumbers));
     options.Set("Calc_HighlightCurrLine", flag(HighlightCurrLine));
     options.Set("Calc_ViewGutter", flag(ViewGutter));
+    options.Set("Calc_KeepDocument", flag(KeepSession));
+    // A path longer than an options value holds is left out rather than kept cut.
+    std::size_t n = 0;
+    for (const std::string& path : RecentFiles)
+        if (path.size() <= 255 && n < MaxRecentFiles)
+            options.Set("Calc_RecentSet" + std::to_string(++n), path);
+    while (n < MaxRecentFiles) {
+        const std::string key = "Calc_RecentSet" + std::to_string(++n);
+        if (options.Has(key)) options.Set(key, "");
+    }
     options.Set("Compact", flag(Compact));
     options.Set("UnCompW", std::to_string(UnCompW));
     options.Set("UnCompH", std::to_string(UnCompH));

@@ -4,6 +4,7 @@
 // panel, the marked variables, the user function library and the page's settings. The desktop page
 // mirrors the editor into Lines, calls the handlers and shows what they report.
 #include "app/ZeltaCalcOptions.h"
+#include "calc/CalcSession.h"
 #include "calc/MultiCalc.h"
 #include "calc/SynHighZeltaCalc.h"
 #include "calc/UserLibrary.h"
@@ -34,7 +35,7 @@ struct TCalcPass {
     std::string ErrorText;
     int ErrorLine = 0;
     bool ParseFailed = false;
-    bool RowsRebuilt = false; // the panel's rows were made anew (else only values changed)
+    bool RowsRebuilt = false;      // the panel's rows were made anew (else only values changed)
     std::vector<int> ChangedLines; // 0-based lines rewritten (normalised or given a result)
 };
 
@@ -56,10 +57,14 @@ public:
     TZtUserLibrary Library;
 
     std::vector<std::string> Lines; // the document, code page 1251
-    int BaseIndex = 2;              // "Двоичная", "Восьмиричная", "Десятичная", "Шестнадцатиричная"
-    int AngleIndex = 1;             // "Градусы", "Радианы", "Рады"
+    int BaseIndex = 2; // "Двоичная", "Восьмиричная", "Десятичная", "Шестнадцатиричная"
+    int AngleIndex = 1; // "Градусы", "Радианы", "Рады"
     int ErrorLine = 0;
     std::string EditedName; // the function last loaded into the editor
+    std::string FileName;   // the formula set the document was loaded from or saved to (UTF-8 path)
+    bool Modified = false;  // the document or its inputs changed since that load or save
+    std::vector<std::string> RecentFiles; // formula sets last loaded or saved, newest first
+    static constexpr std::size_t MaxRecentFiles = 8;
 
     // Settings kept in the options file.
     bool AutoChange = true;
@@ -67,6 +72,7 @@ public:
     bool ViewLineNumbers = true;
     bool ViewGutter = true;
     bool HighlightCurrLine = true;
+    bool KeepSession = true;   // the document is kept between runs in the session file
     bool CompactKnown = false; // the options file had a Compact key
     bool Compact = false;
     int UnCompW = 0;
@@ -114,10 +120,19 @@ public:
     // The names of the engine's variables, in list order: the save dialog's argument list.
     std::vector<std::string> VariableNames() const;
 
-    // Formula sets: the document and the input values, units and descriptions.
-    void SaveFormulaSet(const std::string& path) const;
-    // Reads the set whole first; on error nothing on the page changes and the message is returned.
+    // Formula sets: the document and the input values, units and descriptions. Loading and saving
+    // make the file the page's FileName, unmodified, at the head of RecentFiles.
+    void SaveFormulaSet(const std::string& path);
+    // Reads the set whole first; on error nothing on the page changes and the message is returned (a
+    // file that no longer exists leaves RecentFiles too).
     std::string LoadFormulaSet(const std::string& path, TCalcPass* pass = nullptr);
+    void NoteRecentFile(const std::string& path);
+
+    // The session file's bytes for the page as it stands, with the editor's caret.
+    std::string SessionBytes(int caretLine, int caretColumn) const;
+    // Puts a session read at start on the page, as loading a formula set does, with its base, angle,
+    // file name and modified mark; the document is then recomputed.
+    TCalcPass RestoreSession(const TCalcSession& session);
     void ExportVariables(const std::string& path) const;
 
     // Options: the page's Calc_* keys and the compact group.

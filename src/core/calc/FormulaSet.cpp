@@ -278,6 +278,14 @@ std::string BuildFormulaSet(std::string_view existing, const std::vector<std::st
     return result;
 }
 
+std::vector<std::pair<std::string, std::string>> ReadIniSection(std::string_view bytes,
+                                                                std::string_view name) {
+    std::vector<std::pair<std::string, std::string>> out;
+    const std::vector<TIniSection> ini = ParseIni(bytes);
+    for (const TIniEntry* e : DistinctEntries(FindSection(ini, name))) out.emplace_back(e->Key, e->Value);
+    return out;
+}
+
 void SaveFormulaSet(const std::string& path, const std::vector<std::string>& lines,
                     const TZtVarList& inputValues) {
     const std::optional<std::string> existing = ReadWholeFile(path, MaxFormulaSetBytes);

@@ -49,6 +49,11 @@ std::string BuildFormulaSet(std::string_view existing, const std::vector<std::st
 void SaveFormulaSet(const std::string& path, const std::vector<std::string>& lines,
                     const TZtVarList& inputValues);
 
+// The keys and values of one section of an INI file's bytes, each key once with its first value, as
+// they stand in the file (no change of encoding). Empty when there is no such section.
+std::vector<std::pair<std::string, std::string>> ReadIniSection(std::string_view bytes,
+                                                                std::string_view name);
+
 // The declaration export of the engine's variables (inputs, then outputs, with the units and
 // descriptions of `inputValues`), lines ended by CR LF.
 std::string BuildVariableExport(const TZtVarList& engineVariables, const TZtVarList& inputValues);

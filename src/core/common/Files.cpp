@@ -73,6 +73,11 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t ma
     return data;
 }
 
+bool FileExists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     std::string tmp = path + ".tmp-XXXXXX";
     int fd = ::mkstemp(tmp.data());
@@ -169,7 +174,8 @@ std::string ProgramDir() {
 }
 
 std::string FindDataFile(const std::string& name) {
-    if (const char* own = std::getenv("ZELTACALC_DATA_DIR"); own && *own) return std::string(own) + "/" + name;
+    if (const char* own = std::getenv("ZELTACALC_DATA_DIR"); own && *own)
+        return std::string(own) + "/" + name;
     const std::string beside = ProgramDir() + name;
     if (::access(beside.c_str(), F_OK) == 0) return beside;
     const std::string installed = std::string(ZC_DATA_DIR) + "/" + name;

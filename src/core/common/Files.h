@@ -10,6 +10,8 @@ namespace zc {
 // The file's bytes; nothing when it does not exist. Throws EZeltaError when it exists but cannot be
 // read or is larger than `maxBytes`.
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes);
+// True when `path` names an existing file (not a folder).
+bool FileExists(const std::string& path);
 // Writes through a temporary file in the same folder, flushed to disk and renamed over the old file,
 // so a crash or a full disk never leaves a damaged or missing file. Throws EZeltaError on failure
 // (the old file is then untouched).

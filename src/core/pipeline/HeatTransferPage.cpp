@@ -29,6 +29,7 @@ THeatTransferPage::THeatTransferPage() {
         TPageComponent& c = Add(name, TComponentKind::DecimalEdit, TComponentRole::Result);
         c.ReadOnly = true;
         c.TabStop = false;
+        c.Persistent = true; // the options keep fis_3_1 to fis_3_11, the two results among them
     }
 }
 

@@ -5,9 +5,12 @@
 #include "app/HelpWindow.h"
 #include "app/MultiLang.h"
 #include "app/QtText.h"
+#include "app/ZeltaDialogs.h"
+#include "calc/CalcSession.h"
 #include "calc/CalculatorPage.h"
 #include "chem/ChemistryPage.h"
 #include "chem/PeriodicTablePage.h"
+#include "common/BackgroundWriter.h"
 #include "common/Errors.h"
 #include "common/Log.h"
 #include "pipeline/PipelinePage.h"
@@ -32,6 +35,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cstdio>
 
 namespace zc {
 namespace {
@@ -62,6 +67,8 @@ QString BuildDate() {
 TZeltaCalcForm::TZeltaCalcForm(std::string optionsPath, const std::vector<std::string>& args, QWidget* parent)
     : QMainWindow(parent), optionsPath_(std::move(optionsPath)) {
     setObjectName(QStringLiteral("ZeltaCalcForm"));
+    // The session file lives beside the options.
+    sessionPath_ = optionsPath_.substr(0, optionsPath_.rfind('/') + 1) + "z_calc.ses";
     model_.ReadArguments(args);
     model_.HotShifts = TMainWindowModel::kDefaultHotShifts;
     model_.HotKey = TMainWindowModel::kDefaultHotKey;
@@ -79,7 +86,7 @@ TZeltaCalcForm::TZeltaCalcForm(std::string optionsPath, const std::vector<std::s
         move(screen->availableGeometry().center() - rect().center());
     if (model_.TrayStart) {
         tray_ = new QSystemTrayIcon(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon), this);
-        tray_->setToolTip(windowTitle());
+        tray_->setToolTip(Qs(model_.Title()));
         auto* menu = new QMenu(this);
         menu->addAction(QRu("Открыть"), this, &TZeltaCalcForm::RestoreFromTray);
         menu->addAction(QRu("Настройка..."), this, &TZeltaCalcForm::EditHotKey);
@@ -97,6 +104,63 @@ TZeltaCalcForm::TZeltaCalcForm(std::string optionsPath, const std::vector<std::s
 
 TZeltaCalcForm::~TZeltaCalcForm() {
     if (hotKey_) hotKey_->Unregister();
+}
+
+void TZeltaCalcForm::RestoreSession() {
+    if (calculator_->Model().KeepSession) {
+        const TCalcSessionLoad load = LoadCalcSession(sessionPath_);
+        if (load.Session) calculator_->RestoreSession(*load.Session);
+        // Told once the window is up: never a reason not to start.
+        if (!load.Problem.empty())
+            QTimer::singleShot(0, this, [problem = load.Problem] { ShowMessageBox(problem); });
+    }
+    sessionWriter_ = std::make_unique<TBackgroundWriter>(sessionPath_);
+    sessionTimer_ = new QTimer(this);
+    sessionTimer_->setSingleShot(true);
+    // Saved at most this long after a change, however fast the typing goes on.
+    sessionTimer_->setInterval(500);
+    connect(sessionTimer_, &QTimer::timeout, this, &TZeltaCalcForm::WriteSessionSoon);
+    UpdateTitle();
+}
+
+void TZeltaCalcForm::CalculatorChanged() {
+    UpdateTitle();
+    if (sessionTimer_ && !sessionTimer_->isActive()) sessionTimer_->start();
+}
+
+void TZeltaCalcForm::WriteSessionSoon() {
+    if (!sessionWriter_ || !calculator_->Model().KeepSession) return;
+    sessionWriter_->Post(calculator_->SessionBytes());
+    // A failure is told once; the page goes on trying with every change.
+    const int failures = sessionWriter_->Failures();
+    if (failures > reportedSessionFailures_ && reportedSessionFailures_ == 0) {
+        reportedSessionFailures_ = failures;
+        ShowMessageBox(Ru("Не удаётся сохранить документ калькулятора между запусками:\n") +
+                       sessionWriter_->LastError());
+    }
+}
+
+bool TZeltaCalcForm::SaveSession(QString* error) {
+    if (!sessionWriter_) return true;
+    if (sessionTimer_) sessionTimer_->stop();
+    if (!calculator_->Model().KeepSession) {
+        sessionWriter_->Flush();
+        // Switched off: the next start begins with an empty page.
+        std::remove(sessionPath_.c_str());
+        return true;
+    }
+    sessionWriter_->Post(calculator_->SessionBytes());
+    const std::string failure = sessionWriter_->Flush();
+    if (failure.empty()) return true;
+    if (error) *error = Qs(failure);
+    return false;
+}
+
+void TZeltaCalcForm::UpdateTitle() {
+    const QString title = Qs(model_.Title());
+    const QString file = calculator_ ? calculator_->TitleFileName() : QString();
+    setWindowTitle(file.isEmpty() ? title : file + QStringLiteral(" \u2014 ") + title);
+    setWindowModified(calculator_ && !file.isEmpty() && calculator_->Modified());
 }
 
 void TZeltaCalcForm::RegisterHotKey() {
@@ -166,6 +230,7 @@ QWidget* TZeltaCalcForm::CreatePage(std::string_view name) {
     if (name == "tsAuthors") return BuildAboutPage();
     if (name == "taCalc") {
         calculator_ = new TCalculatorPage(model_.Mode, pages_);
+        connect(calculator_, &TCalculatorPage::StateChanged, this, &TZeltaCalcForm::CalculatorChanged);
         return calculator_;
     }
     if (name == "tsChimical") {
@@ -221,8 +286,8 @@ QWidget* TZeltaCalcForm::BuildAboutPage() {
 
 void TZeltaCalcForm::SetMode(int mode) {
     model_.SetMode(mode);
-    setWindowTitle(Qs(model_.Title()));
-    if (tray_) tray_->setToolTip(windowTitle());
+    UpdateTitle();
+    if (tray_) tray_->setToolTip(Qs(model_.Title()));
     const int about = pages_->indexOf(aboutPage_);
     if (about >= 0) pages_->setTabVisible(about, model_.AboutVisible());
 }

@@ -8,6 +8,8 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <memory>
+
 class QTabWidget;
 class QSystemTrayIcon;
 class QLabel;
@@ -28,6 +30,12 @@ public:
     bool LoadOptions();
     // Writes the options file safely; false (with the reason) when it could not be written.
     bool SaveOptions(QString* error = nullptr);
+    // The calculator's document of the last run, when the page keeps it; a damaged session file is set
+    // aside and reported. From then on every change of the page is saved a moment later.
+    void RestoreSession();
+    // Writes the session now (at exit); false (with the reason) when it could not be written.
+    bool SaveSession(QString* error = nullptr);
+    std::string SessionPath() const { return sessionPath_; }
     // The welcome window of the first start (not shown).
     QDialog* CreateWelcomeDialog();
 
@@ -54,11 +62,18 @@ private:
     QWidget* BuildAboutPage();
     void SetMode(int mode);
     void MinimiseToTray();
+    void UpdateTitle();
+    void CalculatorChanged();
+    void WriteSessionSoon();
     void RestoreFromTray();
 
     TMainWindowModel model_;
     TZeltaCalcOptions options_;
     std::string optionsPath_;
+    std::string sessionPath_;
+    std::unique_ptr<class TBackgroundWriter> sessionWriter_; // set once the session was restored
+    class QTimer* sessionTimer_ = nullptr;
+    int reportedSessionFailures_ = 0;
     QTabWidget* pages_ = nullptr;
     QWidget* aboutPage_ = nullptr;
     QSystemTrayIcon* tray_ = nullptr;

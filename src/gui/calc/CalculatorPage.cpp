@@ -93,6 +93,7 @@ TCalculatorPage::TCalculatorPage(int mode, QWidget* parent) : QWidget(parent), m
     // recoloured where they are written.
     connect(memo_->document(), &QTextDocument::contentsChange, this, &TCalculatorPage::OnContentsChange);
     highlighter_ = new TSynCalcHighlighter(page_.Syn, memo_->document());
+    connect(memo_, &QPlainTextEdit::cursorPositionChanged, this, &TCalculatorPage::StateChanged);
     memo_->FindDialog()->OnFind = [this] { FindNext(); };
     memo_->DescriptionOf = [this](const std::string& word, std::string& description) {
         const TZtVarOtherInfo* other = page_.InputValues.FindOther(word);
@@ -102,7 +103,8 @@ TCalculatorPage::TCalculatorPage(int mode, QWidget* parent) : QWidget(parent), m
     };
 
     AskOpenFile = [this](const QString& caption) {
-        return QFileDialog::getOpenFileName(this, caption, QString(), QStringLiteral("*.zcf (*.zcf);;*.* (*)"));
+        return QFileDialog::getOpenFileName(this, caption, QString(),
+                                            QStringLiteral("*.zcf (*.zcf);;*.* (*)"));
     };
     AskSaveFile = [this](const QString& caption, bool formulaSet) {
         QFileDialog dialog(this, caption);
@@ -111,8 +113,9 @@ TCalculatorPage::TCalculatorPage(int mode, QWidget* parent) : QWidget(parent), m
             dialog.setNameFilters({QStringLiteral("*.zcf (*.zcf)"), QStringLiteral("*.* (*)")});
             dialog.setDefaultSuffix(QStringLiteral("zcf"));
         }
-        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().front()
-                                                                                       : QString();
+        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+                   ? dialog.selectedFiles().front()
+                   : QString();
     };
 
     // The page starts decimal, in radians.
@@ -138,11 +141,13 @@ void TCalculatorPage::BuildEditorPanel(QWidget* pnCalc) {
     QStyle* st = style();
     auto* save = ToolButton(pnCalc, "btnFuncSave", "Сохранить как функцию...", QStringLiteral("f(x)"));
     auto* split = ToolButton(pnCalc, "spbCalcSpliteLine", "Разбить строку на две", QStringLiteral("\\"));
-    auto* autoSplit = ToolButton(pnCalc, "spbCalcAutoSpliteLine",
-                                 "Автоматическое разбиение строки на части (по 55 символов)", QStringLiteral("\\\\"));
-    auto* load = ToolButton(pnCalc, "sbLoadFormuls", "Загрузить...", {}, st->standardIcon(QStyle::SP_DialogOpenButton));
-    auto* saveSet =
-        ToolButton(pnCalc, "sbSaveFormuls", "Сохранить...", {}, st->standardIcon(QStyle::SP_DialogSaveButton));
+    auto* autoSplit =
+        ToolButton(pnCalc, "spbCalcAutoSpliteLine",
+                   "Автоматическое разбиение строки на части (по 55 символов)", QStringLiteral("\\\\"));
+    auto* load = ToolButton(pnCalc, "sbLoadFormuls", "Загрузить...", {},
+                            st->standardIcon(QStyle::SP_DialogOpenButton));
+    auto* saveSet = ToolButton(pnCalc, "sbSaveFormuls", "Сохранить...", {},
+                               st->standardIcon(QStyle::SP_DialogSaveButton));
     auto* find = ToolButton(pnCalc, "sbFind", "Найти... (Ctrl+F)", QRu("Н"),
                             st->standardIcon(QStyle::SP_FileDialogContentsView));
     auto* options = ToolButton(pnCalc, "sbOptions", "Настройки", QStringLiteral("..."),
@@ -154,6 +159,12 @@ void TCalculatorPage::BuildEditorPanel(QWidget* pnCalc) {
     connect(split, &QToolButton::clicked, this, &TCalculatorPage::SplitLine);
     connect(autoSplit, &QToolButton::clicked, this, &TCalculatorPage::AutoSplitLine);
     connect(load, &QToolButton::clicked, this, &TCalculatorPage::LoadFormulaSet);
+    // The formula sets used last, on the button's menu.
+    recentMenu_ = new QMenu(load);
+    recentMenu_->setObjectName(QStringLiteral("mnuRecentFormuls"));
+    connect(recentMenu_, &QMenu::aboutToShow, this, &TCalculatorPage::FillRecentMenu);
+    load->setMenu(recentMenu_);
+    load->setPopupMode(QToolButton::MenuButtonPopup);
     connect(saveSet, &QToolButton::clicked, this, &TCalculatorPage::SaveFormulaSet);
     connect(find, &QToolButton::clicked, this, [this] { memo_->ShowFindDialog(); });
     connect(options, &QToolButton::clicked, this, &TCalculatorPage::ShowOptions);
@@ -168,13 +179,14 @@ QWidget* TCalculatorPage::BuildFuncVarsPanel() {
 
     // The result line: compact mode, undo, the result in its frame, the error button.
     auto* resultRow = new QHBoxLayout;
-    btnCalcCompact_ = new QPushButton(TextByKey("dzcalc146").empty() ? QRu("Свернуть") : Qs(TextByKey("dzcalc146")),
-                                      panel);
+    btnCalcCompact_ =
+        new QPushButton(TextByKey("dzcalc146").empty() ? QRu("Свернуть") : Qs(TextByKey("dzcalc146")), panel);
     btnCalcCompact_->setObjectName(QStringLiteral("btnCalcCompact"));
     btnCalcCompact_->setFlat(true);
     btnCalcCompact_->setStyleSheet(QStringLiteral("QPushButton { color: #0000ff; padding: 2px 6px; }"));
     btnCalcCompact_->setFocusPolicy(Qt::NoFocus);
-    auto* undo = ToolButton(panel, "btnCalcLineUndo", "Откат", {}, style()->standardIcon(QStyle::SP_ArrowBack));
+    auto* undo =
+        ToolButton(panel, "btnCalcLineUndo", "Откат", {}, style()->standardIcon(QStyle::SP_ArrowBack));
     auto* frame = new QFrame(panel);
     frame->setObjectName(QStringLiteral("shCalcResult"));
     frame->setFrameShape(QFrame::Box);
@@ -249,8 +261,10 @@ QWidget* TCalculatorPage::BuildFuncVarsPanel() {
         return box;
     };
     groups->addWidget(radioGroup("rgCalcEdIzm", "Единицы исчисления ",
-                                 {"Двоичная", "Восьмиричная", "Десятичная", "Шестнадцатиричная"}, rgCalcEdIzm_));
-    groups->addWidget(radioGroup("rgCalcAngle", "Единицы углов", {"Градусы", "Радианы", "Рады"}, rgCalcAngle_));
+                                 {"Двоичная", "Восьмиричная", "Десятичная", "Шестнадцатиричная"},
+                                 rgCalcEdIzm_));
+    groups->addWidget(
+        radioGroup("rgCalcAngle", "Единицы углов", {"Градусы", "Радианы", "Рады"}, rgCalcAngle_));
     groups->addStretch(1);
     columns->addLayout(groups);
     connect(rgCalcEdIzm_, &QButtonGroup::idClicked, this, [this](int) { BaseOrAngleChanged(); });
@@ -306,8 +320,8 @@ QWidget* TCalculatorPage::BuildFuncVarsPanel() {
     headers->addWidget(header("lbVarList", "Переменные"));
     headers->addWidget(header("lbVarListValues", "Значения"), 1, Qt::AlignHCenter);
     headers->addWidget(header("lbVarListMeasure", "Ед. изм."));
-    auto* exportVars = ToolButton(varHeaders_, "sbSaveVars", "Сохранить список переменных...", QStringLiteral("..."),
-                                  style()->standardIcon(QStyle::SP_DialogSaveButton));
+    auto* exportVars = ToolButton(varHeaders_, "sbSaveVars", "Сохранить список переменных...",
+                                  QStringLiteral("..."), style()->standardIcon(QStyle::SP_DialogSaveButton));
     exportVars->setMinimumSize(18, 18);
     exportVars->setIconSize(QSize(12, 12));
     headers->addWidget(exportVars);
@@ -351,6 +365,7 @@ QWidget* TCalculatorPage::BuildFuncVarsPanel() {
     };
     varPanel_->OnMeasureTyped = [this](const std::string& name, const std::string& text) {
         page_.MeasureTyped(name, text);
+        emit StateChanged();
     };
     return panel;
 }

@@ -53,6 +53,8 @@ public:
     void DeleteFunction();
     void SaveFormulaSet();
     void LoadFormulaSet();
+    // Loads the formula set at `path` (an item of the recent list).
+    void LoadFormulaSetFile(const QString& path);
     void ExportVariables();
     void ShowOptions();
     void RefreshFunctionList();
@@ -71,6 +73,14 @@ public:
     void PageLeft();
     void PageEntered();
 
+    // The page between runs: the session file's bytes, and a session read at start put back.
+    std::string SessionBytes() const;
+    void RestoreSession(const TCalcSession& session);
+    // The formula set's file name for the window title, with Qt's "[*]" modified mark; empty when the
+    // document has no file.
+    QString TitleFileName() const;
+    bool Modified() const { return page_.Modified; }
+
     // File names for the formula set dialogs; tests replace them. Empty: cancelled.
     std::function<QString(const QString& caption)> AskOpenFile;
     std::function<QString(const QString& caption, bool formulaSet)> AskSaveFile;
@@ -79,7 +89,13 @@ public:
     QString Text() const;
     void SetText(const QString& text);
 
+signals:
+    // The document, the caret, the inputs, the base or angle, the file or a setting changed: the
+    // session is due to be saved, and the window's title may change.
+    void StateChanged();
+
 private:
+    void FillRecentMenu();
     void BuildEditorPanel(QWidget* pnCalc);
     QWidget* BuildFuncVarsPanel();
     void OnContentsChange(int position, int removed, int added);
@@ -114,6 +130,7 @@ private:
     QWidget* varHeaders_ = nullptr;
     TCalcVarPanel* varPanel_ = nullptr;
     QMenu* mnuVarName_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
     std::string currentVarName_;
     bool writing_ = false; // the page itself is rewriting the editor: not the user's change
     int savedMinimumHeight_ = 0;

@@ -18,6 +18,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTextEdit>
@@ -97,7 +98,8 @@ void TCalculatorPage::DeleteFunction() {
     const std::string name = FromQs(item->text());
     const TZtFuncInfo* info = page_.Engine.Functions.Find(name);
     if (!info || info->Kind == 0) return;
-    if (MessageDialog(TextByKey("dzcalc130"), TMsgDlgType::Confirmation, {TMsgDlgBtn::Yes, TMsgDlgBtn::No}) != mrYes)
+    if (MessageDialog(TextByKey("dzcalc130"), TMsgDlgType::Confirmation, {TMsgDlgBtn::Yes, TMsgDlgBtn::No}) !=
+        mrYes)
         return;
     if (info->Kind == 2) {
         ShowMessageBox(TextByKey("dzcalc131"));
@@ -117,7 +119,8 @@ void TCalculatorPage::SaveAsFunction() {
     TSaveFuncForm dialog(page_, mode_, this);
     if (dialog.exec() != QDialog::Accepted) return;
     RefreshFunctionList();
-    const QList<QListWidgetItem*> found = lbFuncList_->findItems(dialog.NameEdit()->text(), Qt::MatchFixedString);
+    const QList<QListWidgetItem*> found =
+        lbFuncList_->findItems(dialog.NameEdit()->text(), Qt::MatchFixedString);
     if (!found.isEmpty()) lbFuncList_->setCurrentItem(found.front());
     ShowFunctionInfo();
     highlighter_->rehighlight();
@@ -129,27 +132,46 @@ void TCalculatorPage::SaveAsFunction() {
 void TCalculatorPage::SaveFormulaSet() {
     const QString path = AskSaveFile(QRu("Сохранить..."), true);
     if (path.isEmpty()) return;
-    RunGuarded([&] { page_.SaveFormulaSet(FromQs(path)); });
+    RunGuarded([&] { page_.SaveFormulaSet(PathFromQs(path)); });
+    emit StateChanged();
 }
 
 void TCalculatorPage::LoadFormulaSet() {
     const QString path = AskOpenFile(QRu("Загрузить..."));
-    if (path.isEmpty()) return;
+    if (!path.isEmpty()) LoadFormulaSetFile(path);
+}
+
+void TCalculatorPage::LoadFormulaSetFile(const QString& path) {
     TCalcPass pass;
     std::string error;
-    RunGuarded([&] { error = page_.LoadFormulaSet(FromQs(path), &pass); });
+    RunGuarded([&] { error = page_.LoadFormulaSet(PathFromQs(path), &pass); });
     if (!error.empty()) {
         ShowMessageBox(error);
         return;
     }
     ReplaceDocument();
     ShowPass(pass);
+    emit StateChanged();
+}
+
+void TCalculatorPage::FillRecentMenu() {
+    recentMenu_->clear();
+    recentMenu_->addAction(QRu("Загрузить...\tCtrl+O"), this, &TCalculatorPage::LoadFormulaSet);
+    if (page_.RecentFiles.empty()) return;
+    recentMenu_->addSeparator();
+    int n = 0;
+    for (const std::string& file : page_.RecentFiles) {
+        const QString path = QsFromPath(file);
+        // "&1" to "&8": each reached by its digit.
+        QAction* a = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(++n).arg(path));
+        connect(a, &QAction::triggered, this, [this, path] { LoadFormulaSetFile(path); });
+    }
 }
 
 void TCalculatorPage::ExportVariables() {
     const QString path = AskSaveFile(QRu("Сохранить список переменных"), false);
     if (path.isEmpty()) return;
-    RunGuarded([&] { page_.ExportVariables(FromQs(path)); });
+    RunGuarded([&] { page_.ExportVariables(PathFromQs(path)); });
 }
 
 // --- the variable label menu ----------------------------------------------------------------------
@@ -157,11 +179,13 @@ void TCalculatorPage::ExportVariables() {
 void TCalculatorPage::EditDescription() {
     if (currentVarName_.empty()) return;
     bool ok = false;
-    const QString text = QInputDialog::getText(this, QRu("Описание переменной"), QRu("Описание"), QLineEdit::Normal,
-                                               Qs(page_.Description(currentVarName_)), &ok);
+    const QString text =
+        QInputDialog::getText(this, QRu("Описание переменной"), QRu("Описание"), QLineEdit::Normal,
+                              Qs(page_.Description(currentVarName_)), &ok);
     if (!ok) return;
     page_.SetDescription(currentVarName_, FromQs(text));
     varPanel_->Show(page_.Rows());
+    emit StateChanged();
 }
 
 void TCalculatorPage::CopyVariableName() {
@@ -191,6 +215,7 @@ void TCalculatorPage::ShowOptions() {
     s.ViewGutter = memo_->GutterVisible();
     s.ViewLineNumbers = memo_->LineNumbersVisible();
     s.HighlightCurrLine = memo_->HighlightCurrentLine();
+    s.KeepDocument = page_.KeepSession;
     TZCalcOptionsForm dialog(s, this);
     if (dialog.exec() != QDialog::Accepted) return;
     s = dialog.Settings();
@@ -199,7 +224,9 @@ void TCalculatorPage::ShowOptions() {
     page_.ViewGutter = s.ViewGutter;
     page_.ViewLineNumbers = s.ViewLineNumbers;
     page_.HighlightCurrLine = s.HighlightCurrLine;
+    page_.KeepSession = s.KeepDocument;
     ApplyViewSettings();
+    emit StateChanged();
 }
 
 void TCalculatorPage::ApplyOptions(const TZeltaCalcOptions& options) {

@@ -9,6 +9,7 @@
 #include "calc/ZtFindDialog.h"
 
 #include <QButtonGroup>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTextBlock>
@@ -67,7 +68,8 @@ void TCalculatorPage::OnContentsChange(int position, int removed, int added) {
             if (b == lastBlock) break;
         }
         // Only formats changed (the highlighter at work): nothing to calculate.
-        if (newCount == oldCount && std::equal(fresh.begin(), fresh.end(), page_.Lines.begin() + first)) return;
+        if (newCount == oldCount && std::equal(fresh.begin(), fresh.end(), page_.Lines.begin() + first))
+            return;
         page_.Lines.erase(page_.Lines.begin() + first, page_.Lines.begin() + first + oldSpan);
         page_.Lines.insert(page_.Lines.begin() + first, std::make_move_iterator(fresh.begin()),
                            std::make_move_iterator(fresh.end()));
@@ -77,6 +79,36 @@ void TCalculatorPage::OnContentsChange(int position, int removed, int added) {
 
 void TCalculatorPage::Run(const std::function<TCalcPass()>& step) {
     RunGuarded([&] { ShowPass(step()); });
+    emit StateChanged();
+}
+
+std::string TCalculatorPage::SessionBytes() const {
+    const QTextCursor caret = memo_->textCursor();
+    return page_.SessionBytes(caret.blockNumber(), caret.positionInBlock());
+}
+
+void TCalculatorPage::RestoreSession(const TCalcSession& session) {
+    TCalcPass pass;
+    RunGuarded([&] { pass = page_.RestoreSession(session); });
+    rgCalcEdIzm_->button(page_.BaseIndex)->setChecked(true);
+    rgCalcAngle_->button(page_.AngleIndex)->setChecked(true);
+    highlighter_->rehighlight();
+    ReplaceDocument();
+    memo_->document()->clearUndoRedoStacks(); // the restored document is where undo starts
+    ShowPass(pass);
+    const QTextBlock block = memo_->document()->findBlockByNumber(session.CaretLine);
+    if (block.isValid()) {
+        QTextCursor caret(block);
+        caret.setPosition(block.position() + std::min(session.CaretColumn, block.length() - 1));
+        memo_->setTextCursor(caret);
+        memo_->ensureCursorVisible();
+    }
+    emit StateChanged();
+}
+
+QString TCalculatorPage::TitleFileName() const {
+    if (page_.FileName.empty()) return {};
+    return QFileInfo(QsFromPath(page_.FileName)).fileName() + QStringLiteral("[*]");
 }
 
 void TCalculatorPage::WriteLines(const std::vector<int>& lines) {
@@ -185,8 +217,9 @@ void TCalculatorPage::FindNext() {
         caret.setPosition(caret.selectionEnd());
         memo_->setTextCursor(caret);
     }
-    const auto match = FindNextMatch(page_.Lines, caret.blockNumber(), caret.positionInBlock(),
-                                     FromQsChars(dialog->SearchText()), dialog->WordsOnly(), dialog->MatchCase());
+    const auto match =
+        FindNextMatch(page_.Lines, caret.blockNumber(), caret.positionInBlock(),
+                      FromQsChars(dialog->SearchText()), dialog->WordsOnly(), dialog->MatchCase());
     dialog->NewSearch = false;
     if (!match) {
         ShowMessageBox(Ru("Ничего не найдено"));

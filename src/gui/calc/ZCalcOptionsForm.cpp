@@ -22,10 +22,13 @@ TZCalcOptionsForm::TZCalcOptionsForm(const TCalcViewSettings& settings, QWidget*
     };
     cbCalcAutoChange_ = box("cbCalc_AutoChange", "Автозамена разделителя в числах", settings.AutoChange);
     cbViewMainVars_ = box("cbViewMainVars", "Показать промежуточные переменные", settings.ShowIntermediate);
-    cbViewGutter_ = box("cbViewGutter", "Показывать колонку с закладками и номерами строк", settings.ViewGutter);
+    cbViewGutter_ =
+        box("cbViewGutter", "Показывать колонку с закладками и номерами строк", settings.ViewGutter);
     cbViewLineNumbers_ = box("cbViewLineNumbers", "Показывать номера строк", settings.ViewLineNumbers);
     cbViewLineNumbers_->setContentsMargins(20, 0, 0, 0);
-    cbHighlightCurrLine_ = box("cbHighlightCurrLine", "Подсвечивать текущую строку", settings.HighlightCurrLine);
+    cbHighlightCurrLine_ =
+        box("cbHighlightCurrLine", "Подсвечивать текущую строку", settings.HighlightCurrLine);
+    cbKeepDocument_ = box("cbKeepDocument", "Сохранять документ между запусками", settings.KeepDocument);
     cbViewLineNumbers_->setEnabled(settings.ViewGutter);
     connect(cbViewGutter_, &QCheckBox::toggled, cbViewLineNumbers_, &QWidget::setEnabled);
 
@@ -51,6 +54,7 @@ TCalcViewSettings TZCalcOptionsForm::Settings() const {
     s.ViewGutter = cbViewGutter_->isChecked();
     s.ViewLineNumbers = cbViewLineNumbers_->isChecked();
     s.HighlightCurrLine = cbHighlightCurrLine_->isChecked();
+    s.KeepDocument = cbKeepDocument_->isChecked();
     return s;
 }
 

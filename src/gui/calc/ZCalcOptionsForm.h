@@ -12,6 +12,7 @@ struct TCalcViewSettings {
     bool ViewGutter = true;
     bool ViewLineNumbers = true;
     bool HighlightCurrLine = true;
+    bool KeepDocument = true;
 };
 
 class TZCalcOptionsForm : public QDialog {
@@ -26,6 +27,7 @@ private:
     QCheckBox* cbViewGutter_;
     QCheckBox* cbViewLineNumbers_;
     QCheckBox* cbHighlightCurrLine_;
+    QCheckBox* cbKeepDocument_;
 };
 
 } // namespace zc

@@ -3,6 +3,7 @@
 #include "app/HelpWindow.h"
 #include "app/MultiLangQt.h"
 #include "app/QtText.h"
+#include "app/SessionEnd.h"
 #include "app/ZeltaCalcOptions.h"
 #include "app/ZeltaDialogs.h"
 #include "app/frmZeltaCalc.h"
@@ -17,6 +18,7 @@
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QSessionManager>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTranslator>
@@ -85,6 +87,21 @@ void TakeScreenshots(zc::TZeltaCalcForm& form, QDialog* welcome, const QString& 
         }
 }
 
+// Saves the calculator's document and the options at the end of the run; `quiet`: report failures on
+// standard error only (no window can be shown, or none is wanted).
+void SaveAll(zc::TZeltaCalcForm& form, bool quiet) {
+    QString error;
+    auto report = [&](const char* what) {
+        std::fprintf(stderr, "zeltacalc: %s\n", error.toStdString().c_str());
+        if (!quiet)
+            zc::MessageDialog(zc::Ru(what) + zc::FromQs(error), zc::TMsgDlgType::Error, {zc::TMsgDlgBtn::OK});
+    };
+    if (!form.SaveSession(&error))
+        report("Не удалось сохранить документ калькулятора; прежний файл сеанса не изменён.\n");
+    if (!form.SaveOptions(&error))
+        report("Не удалось сохранить настройки; прежний файл настроек не изменён.\n");
+}
+
 } // namespace
 
 // Exceptions that reach an event handler are shown in the program's error box; the program goes on.
@@ -151,11 +168,21 @@ int main(int argc, char** argv) {
         form.show();
     form.ApplyShownState();
 
-    int status = 0;
     if (startupProbe) {
         QTimer::singleShot(0, &app, &QCoreApplication::quit);
         return app.exec();
     }
+
+    // However the session ends, what the pages hold is saved: signals and the session manager quit the
+    // loop as a close does; a lost display ends the process from inside it, and is saved at its exit.
+    zc::QuitOnTerminationSignals();
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, [&form](QSessionManager&) {
+        form.Model().ReallyClose = true;
+        QTimer::singleShot(0, &form, [] { QCoreApplication::quit(); });
+    });
+    zc::SaveAtExit([&form] { SaveAll(form, true); });
+
+    int status = 0;
     if (!screenshotDir.isEmpty()) {
         QDialog* welcome = firstStart ? form.CreateWelcomeDialog() : nullptr;
         TakeScreenshots(form, welcome, screenshotDir);
@@ -168,20 +195,7 @@ int main(int argc, char** argv) {
         status = app.exec();
     }
 
-    QString error;
-    if (!form.SaveSession(&error)) {
-        std::fprintf(stderr, "zeltacalc: %s\n", error.toStdString().c_str());
-        zc::MessageDialog(
-            zc::Ru("Не удалось сохранить документ калькулятора; прежний файл сеанса не изменён.\n") +
-                zc::FromQs(error),
-            zc::TMsgDlgType::Error, {zc::TMsgDlgBtn::OK});
-    }
-    if (!form.SaveOptions(&error)) {
-        std::fprintf(stderr, "zeltacalc: %s\n", error.toStdString().c_str());
-        if (screenshotDir.isEmpty())
-            zc::MessageDialog(zc::Ru("Не удалось сохранить настройки; прежний файл настроек не изменён.\n") +
-                                  zc::FromQs(error),
-                              zc::TMsgDlgType::Error, {zc::TMsgDlgBtn::OK});
-    }
+    zc::DisarmSaveAtExit();
+    SaveAll(form, !screenshotDir.isEmpty());
     return status;
 }

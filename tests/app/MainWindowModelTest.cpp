@@ -62,6 +62,50 @@ TEST(MainWindowModel, CloseInTheTrayNeedsTheMenu) {
     EXPECT_TRUE(m.CloseAllowed());
 }
 
+TEST(MainWindowModel, WindowPlaceKeptWholeOrNotAtAll) {
+    TMainWindowModel m;
+    m.Place = {-20, 40, 900, 700};
+    m.Maximized = true;
+    TZeltaCalcOptions options;
+    m.SaveOptions(options);
+    TMainWindowModel back;
+    back.ApplyOptions(options);
+    EXPECT_EQ(back.Place, m.Place);
+    EXPECT_TRUE(back.Maximized);
+    // A key missing or spoilt: nothing of the place is taken.
+    for (const char* key : {"WindowLeft", "WindowHeight"}) {
+        TZeltaCalcOptions spoilt = options;
+        spoilt.Set(key, "x");
+        TMainWindowModel fresh;
+        fresh.ApplyOptions(spoilt);
+        EXPECT_EQ(fresh.Place.Width, 0) << key;
+    }
+    options.Set("WindowWidth", "0");
+    TMainWindowModel zero;
+    zero.ApplyOptions(options);
+    EXPECT_EQ(zero.Place.Width, 0);
+}
+
+TEST(MainWindowModel, WindowOpensOnAScreen) {
+    const std::vector<TWindowRect> one = {{0, 0, 1280, 1000}};
+    const std::vector<TWindowRect> two = {{0, 0, 1280, 1000}, {1280, 0, 1920, 1080}};
+    struct Case {
+        const char* what;
+        TWindowRect saved;
+        std::vector<TWindowRect> screens;
+        TWindowRect want;
+    } cases[] = {
+        {"where it was", {100, 50, 900, 700}, one, {100, 50, 900, 700}},
+        {"on the second screen", {1500, 100, 900, 700}, two, {1500, 100, 900, 700}},
+        {"second screen gone: centred on the first", {1500, 100, 900, 700}, one, {190, 150, 900, 700}},
+        {"title above the screen", {100, -200, 900, 700}, one, {190, 150, 900, 700}},
+        {"hanging over the right edge comes back", {1000, 50, 900, 700}, one, {380, 50, 900, 700}},
+        {"larger than the screen shrinks to it", {0, 0, 3000, 2000}, one, {0, 0, 1280, 1000}},
+        {"far away", {-50000, 70000, 900, 700}, two, {190, 150, 900, 700}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FitOnScreens(c.saved, c.screens), c.want) << c.what;
+}
+
 TEST(MainWindowModel, VersionAndBuildTexts) {
     EXPECT_EQ(Cp1251ToUtf8(VersionText()), "Версия: 2.0.0.0");
     EXPECT_EQ(Cp1251ToUtf8(BuildText("12.12.2026")), "Сборка: 12.12.2026");

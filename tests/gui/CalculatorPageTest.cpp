@@ -1,13 +1,13 @@
 // The calculator page in its window, typed into as a user types: results written behind "=", the
 // result and error fields, the variable panel and its marks, splitting lines, undo, find, the function
 // library's dialogs, formula sets and compact mode.
+#include "calc/CalculatorPage.h"
 #include "ModalGuard.h"
 #include "app/BuiltInDictionary.h"
 #include "app/QtText.h"
 #include "app/frmZeltaCalc.h"
 #include "calc/CalcMemo.h"
 #include "calc/CalcVarPanel.h"
-#include "calc/CalculatorPage.h"
 #include "calc/SaveFuncForm.h"
 #include "calc/ZtFindDialog.h"
 #include "chem/ZeltaChemicalEdits.h"
@@ -90,7 +90,8 @@ private:
     QColor ColorAt(int line, int column) {
         const QTextBlock block = Memo()->document()->findBlockByNumber(line);
         for (const QTextLayout::FormatRange& r : block.layout()->formats())
-            if (column >= r.start && column < r.start + r.length && r.format.hasProperty(QTextFormat::ForegroundBrush))
+            if (column >= r.start && column < r.start + r.length &&
+                r.format.hasProperty(QTextFormat::ForegroundBrush))
                 return r.format.foreground().color();
         return Qt::black;
     }
@@ -184,7 +185,7 @@ private slots:
         QCOMPARE(Line(0), QStringLiteral("0FF+1 =100 "));
         QCOMPARE(Result(), QStringLiteral("100"));
         page_->findChildren<QRadioButton*>().at(2)->click(); // back to decimal
-        QVERIFY(!Error().isEmpty()); // 0FF is no number in decimal
+        QVERIFY(!Error().isEmpty());                         // 0FF is no number in decimal
         QVERIFY(Result().isEmpty());
         page_->SetText(QStringLiteral("SIN(30) ="));
         page_->findChildren<QRadioButton*>().at(4)->click(); // degrees
@@ -217,11 +218,34 @@ private slots:
         const QColor panelColor = panel->Label(x)->palette().color(QPalette::Window);
         for (const char* name : {"a", "b", "c", "d"})
             QTest::mouseClick(panel->Label(panel->RowOf(QString::fromLatin1(name))), Qt::LeftButton);
-        QVERIFY(panel->Label(panel->RowOf(QStringLiteral("a")))->palette().color(QPalette::Window) != panelColor);
+        QVERIFY(panel->Label(panel->RowOf(QStringLiteral("a")))->palette().color(QPalette::Window) !=
+                panelColor);
         QTest::mouseClick(panel->Label(panel->RowOf(QStringLiteral("s"))), Qt::LeftButton);
         QCOMPARE(page_->Model().Syn.MarkSlotOf("s"), 1);
-        QCOMPARE(panel->Label(panel->RowOf(QStringLiteral("a")))->palette().color(QPalette::Window), panelColor);
-        QVERIFY(panel->Label(panel->RowOf(QStringLiteral("s")))->palette().color(QPalette::Window) != panelColor);
+        QCOMPARE(panel->Label(panel->RowOf(QStringLiteral("a")))->palette().color(QPalette::Window),
+                 panelColor);
+        QVERIFY(panel->Label(panel->RowOf(QStringLiteral("s")))->palette().color(QPalette::Window) !=
+                panelColor);
+    }
+
+    void markedVariableKeepsItsColourOnTheCaretLine() {
+        TypeLines({QStringLiteral("qq := 4"), QStringLiteral("w := qq*2 =")});
+        TCalcVarPanel* panel = page_->VarPanel();
+        QTest::mouseClick(panel->Label(panel->RowOf(QStringLiteral("qq"))), Qt::LeftButton);
+        QCOMPARE(page_->Model().Syn.MarkSlotOf("qq"), 1);
+        const QColor mark(255, 102, 102); // slot 1's background
+        // The caret stands on the second line; "qq" there starts at column 5.
+        QCOMPARE(Memo()->textCursor().blockNumber(), 1);
+        QApplication::processEvents();
+        const QImage shot = Memo()->viewport()->grab().toImage();
+        QTextCursor at(Memo()->document()->findBlockByNumber(1));
+        at.setPosition(at.position() + 5);
+        const QRect caretLine = Memo()->cursorRect(at);
+        const QPoint inMark = caretLine.center() + QPoint(caretLine.height() / 2, 0);
+        QCOMPARE(shot.pixelColor(inMark * shot.devicePixelRatio()), mark);
+        // Beside the text the line keeps its tint.
+        const QPoint beyond(Memo()->viewport()->width() - 5, caretLine.center().y());
+        QVERIFY(shot.pixelColor(beyond * shot.devicePixelRatio()) != QColor(Qt::white));
     }
 
     void splittingLines() {
@@ -253,11 +277,13 @@ private slots:
         Memo()->paste();
         QCOMPARE(Line(0), QRu("1000000,5 + x2 + 5 мм"));
         QCOMPARE(QApplication::clipboard()->text(), QRu("1000000,5 + x2 + 5 мм"));
-        QCOMPARE(NormalizePastedQText(QRu("ω 1.5"), ','), QRu("ω 1,5")); // characters outside the code page stay
+        QCOMPARE(NormalizePastedQText(QRu("ω 1.5"), ','),
+                 QRu("ω 1,5")); // characters outside the code page stay
     }
 
     void findDialog() {
-        TypeLines({QStringLiteral("alpha := 1"), QStringLiteral("beta := alpha*2"), QStringLiteral("alphabet := 3")});
+        TypeLines({QStringLiteral("alpha := 1"), QStringLiteral("beta := alpha*2"),
+                   QStringLiteral("alphabet := 3")});
         Memo()->moveCursor(QTextCursor::Start);
         TZtFindDialog* dialog = Memo()->FindDialog();
         dialog->SetSearchText(QStringLiteral("ALPHA"));
@@ -346,10 +372,13 @@ private slots:
                 QCOMPARE(form->Preview()->text(), QStringLiteral(" lin(x;a;b)")); // the order it had
                 WithModal(
                     guard_, [form] { form->SaveClicked(); },
-                    [](QWidget* question) { question->findChild<QPushButton*>(QStringLiteral("Yes"))->click(); });
+                    [](QWidget* question) {
+                        question->findChild<QPushButton*>(QStringLiteral("Yes"))->click();
+                    });
             });
         QCOMPARE(page_->Model().Engine.Functions.FindUser("LIN")->Body, std::string("b*x + a*2"));
-        QCOMPARE(page_->Model().Engine.Functions.FindUser("LIN")->Params, (std::vector<std::string>{"x", "a", "b"}));
+        QCOMPARE(page_->Model().Engine.Functions.FindUser("LIN")->Params,
+                 (std::vector<std::string>{"x", "a", "b"}));
         WithModal(
             guard_, [this] { page_->DeleteFunction(); },
             [](QWidget* modal) {
@@ -439,7 +468,8 @@ private slots:
         bad.write("[formula]\r\nCount=1\r\n1=q\r\n[vars]\r\nq=abc\r\n");
         bad.close();
         other.AskOpenFile = [&](const QString&) { return bad.fileName(); };
-        WithModal(guard_, [&other] { other.LoadFormulaSet(); }, Reject);
+        WithModal(
+            guard_, [&other] { other.LoadFormulaSet(); }, Reject);
         QCOMPARE(other.Text(), QRu("s := a*b =12 \n\n// площадь"));
     }
 

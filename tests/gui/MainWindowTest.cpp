@@ -10,13 +10,19 @@
 #include "chem/ZeltaChemicalEdits.h"
 #include "common/Files.h"
 
+#include "calc/CalcMemo.h"
+#include "calc/CalculatorPage.h"
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeySequenceEdit>
 #include <QLabel>
+#include <QScreen>
+#include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QToolButton>
 
 using namespace zc;
 
@@ -210,6 +216,60 @@ private slots:
         QVERIFY(again.LoadOptions());
         QCOMPARE(again.findChild<TChDecEdit*>(QStringLiteral("edMolWeight"))->text(),
                  QStringLiteral("98.082"));
+    }
+
+    void editorHasTheFocusAtStart() {
+        TZeltaCalcForm form(OptPath(), {});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.Calculator()->Memo()));
+    }
+
+    void windowPlaceKeptAndPutBackOnTheScreen() {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const TWindowRect kept{screen.left() + 20, screen.top() + 10, 1100, 700};
+        {
+            TZeltaCalcForm form(OptPath(), {});
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            form.resize(kept.Width, kept.Height);
+            form.move(kept.Left, kept.Top);
+            QVERIFY(form.SaveOptions());
+        }
+        TZeltaCalcOptions options;
+        QVERIFY(options.LoadFromFile(OptPath()));
+        QCOMPARE(options.Get("WindowWidth"), std::string("1100"));
+        QCOMPARE(options.Get("WindowMaximized"), std::string("false"));
+        // Opened where it was, as far as this screen lets it (the offscreen one is small).
+        const std::vector<TWindowRect> screens{
+            {screen.left(), screen.top(), screen.width(), screen.height()}};
+        for (const int left : {kept.Left, screen.right() + 3000}) {
+            options.Set("WindowLeft", std::to_string(left));
+            options.SaveToFile(OptPath());
+            TZeltaCalcForm form(OptPath(), {});
+            QVERIFY(form.LoadOptions());
+            const TWindowRect want = FitOnScreens({left, kept.Top, kept.Width, kept.Height}, screens);
+            QCOMPARE(form.pos(), QPoint(want.Left, want.Top));
+            QCOMPARE(form.size(), QSize(want.Width, want.Height).expandedTo(form.minimumSize()));
+            QVERIFY(screen.contains(form.pos()));
+        }
+    }
+
+    void trayStartWithoutANotificationAreaCanStillBeEnded() {
+        TZeltaCalcForm form(OptPath(), {"-TRAY"});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(!form.close()); // closing only minimises
+        if (QSystemTrayIcon::isSystemTrayAvailable()) QSKIP("this desktop has a notification area");
+        auto* exit = form.findChild<QToolButton*>(QStringLiteral("btnExit"));
+        QVERIFY(exit);
+        QCOMPARE(exit->text(), QRu("Выход"));
+        QVERIFY(form.findChild<QToolButton*>(QStringLiteral("btnHelp"))); // help stays beside it
+        form.showNormal();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTest::keyClick(&form, Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(form.Model().ReallyClose);
+        QTRY_VERIFY(!form.isVisible());
     }
 
     void plainStartClosesOnRequest() {

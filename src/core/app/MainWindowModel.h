@@ -8,6 +8,20 @@
 
 namespace zc {
 
+// A window's frame on the desktop, in pixels.
+struct TWindowRect {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    bool operator==(const TWindowRect&) const = default;
+};
+
+// Where a window kept from an earlier run opens among the screens now present (their free areas):
+// where it was when enough of its top edge (to grab it by) lies on a screen, otherwise centred on the
+// first screen; never larger than the screen it opens on.
+TWindowRect FitOnScreens(TWindowRect window, const std::vector<TWindowRect>& screens);
+
 class TMainWindowModel {
 public:
     static constexpr int kDefaultHotKey = 67;   // "C"
@@ -34,6 +48,9 @@ public:
     bool ReallyClose = false;
     int HotKey = kDefaultHotKey;
     int HotShifts = kDefaultHotShifts;
+    // The window's place (its normal frame, also while maximised) between runs; Width 0: none kept.
+    TWindowRect Place;
+    bool Maximized = false;
 };
 
 // "Версия: 2.0.0.0" and "Сборка: " with the given date text (code page 1251).

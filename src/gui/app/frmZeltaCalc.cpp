@@ -6,6 +6,7 @@
 #include "app/MultiLang.h"
 #include "app/QtText.h"
 #include "app/ZeltaDialogs.h"
+#include "calc/CalcMemo.h"
 #include "calc/CalcSession.h"
 #include "calc/CalculatorPage.h"
 #include "chem/ChemistryPage.h"
@@ -22,6 +23,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
@@ -84,16 +86,31 @@ TZeltaCalcForm::TZeltaCalcForm(std::string optionsPath, const std::vector<std::s
     setMinimumSize(width, 613);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+    if (model_.TrayStart && !QSystemTrayIcon::isSystemTrayAvailable()) {
+        // Closing only minimises: without a notification area the window itself offers the way out.
+        auto* corner = pages_->cornerWidget(Qt::TopRightCorner);
+        auto* box = new QWidget(pages_);
+        auto* row = new QHBoxLayout(box);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(2);
+        auto* exit = new QToolButton(box);
+        exit->setObjectName(QStringLiteral("btnExit"));
+        exit->setText(QRu("Выход"));
+        exit->setToolTip(QRu("Выход (Ctrl+Q)"));
+        exit->setAutoRaise(true);
+        connect(exit, &QToolButton::clicked, this, &TZeltaCalcForm::Quit);
+        row->addWidget(exit);
+        corner->setParent(box);
+        row->addWidget(corner);
+        pages_->setCornerWidget(box, Qt::TopRightCorner);
+    }
     if (model_.TrayStart) {
         tray_ = new QSystemTrayIcon(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon), this);
         tray_->setToolTip(Qs(model_.Title()));
         auto* menu = new QMenu(this);
         menu->addAction(QRu("Открыть"), this, &TZeltaCalcForm::RestoreFromTray);
         menu->addAction(QRu("Настройка..."), this, &TZeltaCalcForm::EditHotKey);
-        menu->addAction(QRu("Закрыть"), this, [this] {
-            model_.ReallyClose = true;
-            close();
-        });
+        menu->addAction(QRu("Закрыть"), this, &TZeltaCalcForm::Quit);
         tray_->setContextMenu(menu);
         connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
             if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
@@ -206,6 +223,8 @@ void TZeltaCalcForm::BuildPages() {
         if (pages_->currentWidget() == chemistry_) chemistry_->Activated();
     });
     previousPage_ = pages_->currentWidget();
+    // Typing right after the start goes into the formula editor.
+    calculator_->Memo()->setFocus();
     // Every tool's tab stays in sight: the window is never narrower than the row of tabs.
     pages_->tabBar()->setUsesScrollButtons(false);
     // Help: the "?" at the right end of the tabs and F1, for the control that has the focus.
@@ -221,6 +240,9 @@ void TZeltaCalcForm::BuildPages() {
     help->setFocusPolicy(Qt::NoFocus);
     pages_->setCornerWidget(help, Qt::TopRightCorner);
     connect(help, &QToolButton::clicked, this, [this] { ShowContextHelp(FocusedOrPage()); });
+    // Ctrl+Q ends the program, also when it lives in the notification area.
+    auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    connect(quit, &QShortcut::activated, this, &TZeltaCalcForm::Quit);
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, [this] { ShowContextHelp(FocusedOrPage()); });
     SetHelpContext(pages_->widget(0), 5059);
@@ -302,10 +324,42 @@ bool TZeltaCalcForm::LoadOptions() {
     calculator_->ApplyOptions(options_);
     model_.ApplyOptions(options_);
     for (TPageModel* page : pageModels_) page->ApplyOptions(options_);
+    ApplyPlace();
     return true;
 }
 
+void TZeltaCalcForm::ApplyPlace() {
+    if (model_.Place.Width <= 0) return;
+    std::vector<TWindowRect> screens;
+    // The primary screen first: a window that fits on none opens there.
+    QList<QScreen*> all = QGuiApplication::screens();
+    if (QScreen* primary = QGuiApplication::primaryScreen()) {
+        all.removeAll(primary);
+        all.prepend(primary);
+    }
+    for (QScreen* screen : all) {
+        const QRect a = screen->availableGeometry();
+        screens.push_back({a.left(), a.top(), a.width(), a.height()});
+    }
+    const TWindowRect r = FitOnScreens(model_.Place, screens);
+    resize(std::max(r.Width, minimumWidth()), std::max(r.Height, minimumHeight()));
+    move(r.Left, r.Top);
+    if (model_.Maximized) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TZeltaCalcForm::RecordPlace() {
+    // The normal frame, also while maximised or collapsed to the result line (then at its full height).
+    const QRect g = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    if (!g.isValid()) return;
+    const QPoint corner = isMaximized() || isMinimized() ? g.topLeft() : pos();
+    int height = g.height();
+    if (calculator_->IsCompact() && calculator_->Model().UnCompH > 0) height = calculator_->Model().UnCompH;
+    model_.Place = {corner.x(), corner.y(), g.width(), height};
+    model_.Maximized = isMaximized();
+}
+
 bool TZeltaCalcForm::SaveOptions(QString* error) {
+    if (isVisible() || isMinimized()) RecordPlace();
     for (TPageModel* page : pageModels_) page->SaveOptions(options_);
     model_.SaveOptions(options_);
     calculator_->SaveOptions(options_);
@@ -346,6 +400,11 @@ QWidget* TZeltaCalcForm::FocusedOrPage() const {
     QWidget* focused = QApplication::focusWidget();
     if (focused && isAncestorOf(focused) && pages_->currentWidget()->isAncestorOf(focused)) return focused;
     return pages_->currentWidget();
+}
+
+void TZeltaCalcForm::Quit() {
+    model_.ReallyClose = true;
+    close();
 }
 
 bool TZeltaCalcForm::InTray() const {

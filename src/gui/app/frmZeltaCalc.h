@@ -47,6 +47,8 @@ public:
     // What the options asked for once the window is shown: compact mode on the calculator page.
     void ApplyShownState();
     bool InTray() const;
+    // "Выход" and Ctrl+Q: really closes, also in the notification area.
+    void Quit();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -63,6 +65,8 @@ private:
     void SetMode(int mode);
     void MinimiseToTray();
     void UpdateTitle();
+    void ApplyPlace();
+    void RecordPlace();
     void CalculatorChanged();
     void WriteSessionSoon();
     void RestoreFromTray();

@@ -155,16 +155,23 @@ void TciCalcMemo::PaintGutter(QPaintEvent* event) {
 }
 
 void TciCalcMemo::UpdateCurrentLine() {
-    QList<QTextEdit::ExtraSelection> selections;
+    // The tint is painted under the text (paintEvent), so that the marked variables keep their own
+    // background on the caret's line too.
+    viewport()->update();
+}
+
+void TciCalcMemo::paintEvent(QPaintEvent* event) {
     if (highlightLine_ && !isReadOnly()) {
-        QTextEdit::ExtraSelection line;
-        line.format.setBackground(QToolTip::palette().color(QPalette::ToolTipBase));
-        line.format.setProperty(QTextFormat::FullWidthSelection, true);
-        line.cursor = textCursor();
-        line.cursor.clearSelection();
-        selections.append(line);
+        const QTextBlock block = textCursor().block();
+        QRectF line = blockBoundingGeometry(block).translated(contentOffset());
+        line.setLeft(0);
+        line.setWidth(viewport()->width());
+        if (line.intersects(event->rect())) {
+            QPainter painter(viewport());
+            painter.fillRect(line, QToolTip::palette().color(QPalette::ToolTipBase));
+        }
     }
-    setExtraSelections(selections);
+    QPlainTextEdit::paintEvent(event);
 }
 
 void TciCalcMemo::keyPressEvent(QKeyEvent* event) {
@@ -225,8 +232,7 @@ void TciCalcMemo::mouseMoveEvent(QMouseEvent* event) {
     if (hint == hint_) return;
     hint_ = hint;
     setToolTip(hint);
-    if (!hint.isEmpty())
-        QToolTip::showText(event->globalPosition().toPoint() + QPoint(0, 20), hint, this);
+    if (!hint.isEmpty()) QToolTip::showText(event->globalPosition().toPoint() + QPoint(0, 20), hint, this);
 }
 
 } // namespace zc

@@ -130,8 +130,25 @@ private slots:
         Type("fis_2_4", QStringLiteral("55"));
         QCOMPARE(Text("fis_2_5"), QStringLiteral("6.9570"));
         QCOMPARE(Base("fis_2_5"), kTint);
-        QCOMPARE(W("fis_2_5")->focusPolicy(), Qt::ClickFocus);
-        QCOMPARE(W("fis_2_4")->focusPolicy(), Qt::StrongFocus);
+
+        // Without a mouse: Tab reaches the tinted wall and only visits it; typing makes it the input.
+        W("fis_2_4")->setFocus();
+        QTest::keyClick(W("fis_2_4"), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(W("fis_2_5")));
+        QCOMPARE(QString::fromStdString(model.InputEdit()), QStringLiteral("fis_2_4"));
+        QCOMPARE(Base("fis_2_5"), kTint);
+        QTest::keyClick(W("fis_2_5"), Qt::Key_Tab); // and on, the roles as they were
+        QCOMPARE(QString::fromStdString(model.InputEdit()), QStringLiteral("fis_2_4"));
+        QCOMPARE(Text("fis_2_5"), QStringLiteral("6.9570"));
+        QTest::keyClick(W("fis_2_4"), Qt::Key_Backtab);
+        W("fis_2_5")->selectAll();
+        QTest::keyClick(W("fis_2_5"), Qt::Key_8);
+        QCOMPARE(QString::fromStdString(model.InputEdit()), QStringLiteral("fis_2_5"));
+        QCOMPARE(Text("fis_2_5"), QStringLiteral("8"));
+        QCOMPARE(Text("fis_2_4"), QStringLiteral("63.5019"));
+        QCOMPARE(Base("fis_2_4"), kTint);
+        Type("fis_2_4", QStringLiteral("55")); // a click gives the pressure back its role
+        QCOMPARE(Text("fis_2_5"), QStringLiteral("6.9570"));
 
         // A click on the wall makes it the input; typing there gives the pressure.
         Type("fis_2_5", QStringLiteral("8"));

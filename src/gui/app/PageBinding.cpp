@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -105,7 +106,8 @@ void TPageBinding::ToWidget(const TPageComponent& c, QWidget* w) {
             dec->SetColor(c.Invalid   ? ColorFromBgr(kDecEditInvalidColor)
                           : c.TabStop ? QColor()
                                       : ColorFromBgr(kDecEditResultColor));
-            dec->setFocusPolicy(c.TabStop ? Qt::StrongFocus : Qt::ClickFocus);
+            // Tab reaches it too; it becomes the input only when clicked or typed into (eventFilter).
+            dec->setFocusPolicy(Qt::StrongFocus);
         }
         QPalette pal = dec->palette();
         pal.setColor(QPalette::Text,
@@ -161,10 +163,39 @@ void TPageBinding::Update(TPageEvent event, const std::string& name) {
     ToWidget(model_.Component(name), w);
 }
 
+namespace {
+
+// A key that changes an edit's text (typing, deleting, pasting, cutting, undoing).
+bool EditsText(const QKeyEvent* key) {
+    if (key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut) ||
+        key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo))
+        return true;
+    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) return true;
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    return mods == Qt::NoModifier && !key->text().isEmpty() && key->text().at(0).isPrint();
+}
+
+} // namespace
+
+bool TPageBinding::IsSwappedResult(const std::string& name) const {
+    const TPageComponent& c = model_.Component(name);
+    return c.Kind == TComponentKind::DecimalEdit && c.Role != TComponentRole::Result && !c.TabStop;
+}
+
 bool TPageBinding::eventFilter(QObject* watched, QEvent* event) {
+    auto it = names_.find(watched);
+    if (it == names_.end()) return QObject::eventFilter(watched, event);
+    const std::string& name = it->second;
     if (event->type() == QEvent::FocusIn) {
-        auto it = names_.find(watched);
-        if (it != names_.end() && !model_.IsFocused(it->second)) model_.SetFocus(it->second);
+        // An input showing a result for now (the pressure and the wall of the strength page) entered
+        // by Tab is only visited; a click, as ever, makes it the input at once.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        const bool visit = IsSwappedResult(name) && reason != Qt::MouseFocusReason;
+        if (!visit && !model_.IsFocused(name)) model_.SetFocus(name);
+    } else if (event->type() == QEvent::KeyPress && !model_.IsFocused(name) && IsSwappedResult(name) &&
+               EditsText(static_cast<QKeyEvent*>(event))) {
+        // Typed into: it becomes the input before the key lands, as a click would have made it.
+        model_.SetFocus(name);
     }
     return QObject::eventFilter(watched, event);
 }

@@ -30,6 +30,8 @@ private:
     void Update(TPageEvent event, const std::string& name);
     void ToWidget(const TPageComponent& c, QWidget* w);
     void FromUser(const std::string& name, const std::string& text);
+    // An input edit the model keeps out of the tab order: it shows a result until it is entered.
+    bool IsSwappedResult(const std::string& name) const;
 
     TPageModel& model_;
     std::map<std::string, QPointer<QWidget>> widgets_;

@@ -174,18 +174,52 @@ void TciCalcMemo::paintEvent(QPaintEvent* event) {
     QPlainTextEdit::paintEvent(event);
 }
 
+TciCalcMemo::TTypingKind TciCalcMemo::TypingKindOf(const QKeyEvent* event) const {
+    if (textCursor().hasSelection()) return TTypingKind::None;
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (mods != Qt::NoModifier) return TTypingKind::None;
+    if (event->key() == Qt::Key_Backspace) return TTypingKind::Backspace;
+    if (event->key() == Qt::Key_Delete) return TTypingKind::Delete;
+    const QString text = event->text();
+    if (text.size() != 1 || !text.at(0).isPrint()) return TTypingKind::None;
+    const QChar c = text.at(0);
+    return c.isLetterOrNumber() || c == QLatin1Char('_') ? TTypingKind::WordChar : TTypingKind::OtherChar;
+}
+
 void TciCalcMemo::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Find) ||
         (event->key() == Qt::Key_F && (event->modifiers() & Qt::ControlModifier))) {
         ShowFindDialog();
         return;
     }
+    // Redo answers Ctrl+Y as well as Ctrl+Shift+Z, whatever the desktop's own binding.
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Y && mods == Qt::ControlModifier) ||
+        (event->key() == Qt::Key_Z && mods == (Qt::ControlModifier | Qt::ShiftModifier))) {
+        redo();
+        lastTyping_ = TTypingKind::None;
+        return;
+    }
     // A keystroke is one edit block, so that the results the page writes back join it: one undo
-    // takes back the key and what it calculated.
+    // takes back the key and what it calculated. Typing goes on in the same step while it goes on in
+    // one place, as in a text editor: a step ends where a new word starts, the caret moved, or the
+    // key changed from typing to deleting.
+    const TTypingKind kind = TypingKindOf(event);
     QTextCursor block = textCursor();
-    block.beginEditBlock();
+    // A word character continues a word; a blank or a sign joins the word (or the signs) before it.
+    const bool follows =
+        kind == lastTyping_ || (kind == TTypingKind::OtherChar && lastTyping_ == TTypingKind::WordChar);
+    const bool joins = kind != TTypingKind::None && follows && block.position() == lastTypingEnd_ &&
+                       document()->availableUndoSteps() == lastTypingSteps_;
+    if (joins)
+        block.joinPreviousEditBlock();
+    else
+        block.beginEditBlock();
     QPlainTextEdit::keyPressEvent(event);
     block.endEditBlock();
+    lastTyping_ = kind;
+    lastTypingEnd_ = textCursor().position();
+    lastTypingSteps_ = document()->availableUndoSteps();
 }
 
 void TciCalcMemo::dropEvent(QDropEvent* event) {

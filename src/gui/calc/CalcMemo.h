@@ -45,6 +45,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // What a key does to the text, for grouping typing into undo steps.
+    enum class TTypingKind { None, WordChar, OtherChar, Backspace, Delete };
+    TTypingKind TypingKindOf(const QKeyEvent* event) const;
     void UpdateGutterWidth();
     void UpdateGutter(const QRect& rect, int dy);
     void UpdateCurrentLine();
@@ -56,6 +59,9 @@ private:
     bool highlightLine_ = true;
     bool dropping_ = false;
     QString hint_;
+    TTypingKind lastTyping_ = TTypingKind::None;
+    int lastTypingEnd_ = -1;   // the caret after the last key that typed or deleted
+    int lastTypingSteps_ = -1; // the undo steps then: any other change since starts a new step
 };
 
 // The paste rewrite of a text: "," and "." as `sep`, blanks inside numbers and after names dropped.

@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStyle>
 #include <QTextBlock>
@@ -64,7 +65,8 @@ QToolButton* ToolButton(QWidget* parent, const char* name, const char* hint, con
     else
         b->setIcon(icon);
     b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab; a click leaves the focus where the user types.
+    b->setFocusPolicy(Qt::TabFocus);
     b->setMinimumSize(26, 24);
     return b;
 }
@@ -112,6 +114,7 @@ TCalculatorPage::TCalculatorPage(int mode, QWidget* parent) : QWidget(parent), m
         if (formulaSet) {
             dialog.setNameFilters({QStringLiteral("*.zcf (*.zcf)"), QStringLiteral("*.* (*)")});
             dialog.setDefaultSuffix(QStringLiteral("zcf"));
+            if (!page_.FileName.empty()) dialog.selectFile(QsFromPath(page_.FileName));
         }
         return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
                    ? dialog.selectedFiles().front()
@@ -123,6 +126,7 @@ TCalculatorPage::TCalculatorPage(int mode, QWidget* parent) : QWidget(parent), m
     rgCalcAngle_->button(page_.AngleIndex)->setChecked(true);
     RefreshFunctionList();
     ApplyViewSettings();
+    AddShortcuts();
 }
 
 TCalculatorPage::~TCalculatorPage() {
@@ -135,16 +139,19 @@ void TCalculatorPage::BuildEditorPanel(QWidget* pnCalc) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     memo_ = new TciCalcMemo(pnCalc);
+    // Tab leaves the editor for the page's other controls (blanks are what a formula is spaced with).
+    memo_->setTabChangesFocus(true);
     layout->addWidget(memo_, 1);
     auto* column = new QVBoxLayout;
     column->setSpacing(1);
     QStyle* st = style();
-    auto* save = ToolButton(pnCalc, "btnFuncSave", "Сохранить как функцию...", QStringLiteral("f(x)"));
+    auto* save =
+        ToolButton(pnCalc, "btnFuncSave", "Сохранить как функцию... (Ctrl+Shift+S)", QStringLiteral("f(x)"));
     auto* split = ToolButton(pnCalc, "spbCalcSpliteLine", "Разбить строку на две", QStringLiteral("\\"));
     auto* autoSplit =
         ToolButton(pnCalc, "spbCalcAutoSpliteLine",
                    "Автоматическое разбиение строки на части (по 55 символов)", QStringLiteral("\\\\"));
-    auto* load = ToolButton(pnCalc, "sbLoadFormuls", "Загрузить...", {},
+    auto* load = ToolButton(pnCalc, "sbLoadFormuls", "Загрузить... (Ctrl+O)", {},
                             st->standardIcon(QStyle::SP_DialogOpenButton));
     auto* saveSet = ToolButton(pnCalc, "sbSaveFormuls", "Сохранить...", {},
                                st->standardIcon(QStyle::SP_DialogSaveButton));
@@ -170,6 +177,19 @@ void TCalculatorPage::BuildEditorPanel(QWidget* pnCalc) {
     connect(options, &QToolButton::clicked, this, &TCalculatorPage::ShowOptions);
 }
 
+void TCalculatorPage::AddShortcuts() {
+    // The page's keys work wherever the focus is on the page.
+    auto key = [this](QKeySequence sequence, auto action) {
+        auto* shortcut = new QShortcut(sequence, this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, action);
+    };
+    key(QKeySequence(Qt::CTRL | Qt::Key_O), &TCalculatorPage::LoadFormulaSet);
+    key(QKeySequence(Qt::CTRL | Qt::Key_S), &TCalculatorPage::SaveFormulaSetAgain);
+    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &TCalculatorPage::SaveAsFunction);
+    key(QKeySequence(Qt::CTRL | Qt::Key_M), &TCalculatorPage::ToggleCompact);
+}
+
 QWidget* TCalculatorPage::BuildFuncVarsPanel() {
     auto* panel = new QWidget(splitter_);
     panel->setObjectName(QStringLiteral("pnFuncVars"));
@@ -184,7 +204,8 @@ QWidget* TCalculatorPage::BuildFuncVarsPanel() {
     btnCalcCompact_->setObjectName(QStringLiteral("btnCalcCompact"));
     btnCalcCompact_->setFlat(true);
     btnCalcCompact_->setStyleSheet(QStringLiteral("QPushButton { color: #0000ff; padding: 2px 6px; }"));
-    btnCalcCompact_->setFocusPolicy(Qt::NoFocus);
+    btnCalcCompact_->setFocusPolicy(Qt::TabFocus);
+    btnCalcCompact_->setToolTip(QRu("Ctrl+M"));
     auto* undo =
         ToolButton(panel, "btnCalcLineUndo", "Откат", {}, style()->standardIcon(QStyle::SP_ArrowBack));
     auto* frame = new QFrame(panel);

@@ -52,6 +52,8 @@ public:
     void EditFunction();
     void DeleteFunction();
     void SaveFormulaSet();
+    // Ctrl+S: the formula set into its file again, or, without one, as "Сохранить..." asks.
+    void SaveFormulaSetAgain();
     void LoadFormulaSet();
     // Loads the formula set at `path` (an item of the recent list).
     void LoadFormulaSetFile(const QString& path);
@@ -96,6 +98,7 @@ signals:
 
 private:
     void FillRecentMenu();
+    void AddShortcuts();
     void BuildEditorPanel(QWidget* pnCalc);
     QWidget* BuildFuncVarsPanel();
     void OnContentsChange(int position, int removed, int added);

@@ -136,6 +136,15 @@ void TCalculatorPage::SaveFormulaSet() {
     emit StateChanged();
 }
 
+void TCalculatorPage::SaveFormulaSetAgain() {
+    if (page_.FileName.empty()) {
+        SaveFormulaSet();
+        return;
+    }
+    RunGuarded([&] { page_.SaveFormulaSet(page_.FileName); });
+    emit StateChanged();
+}
+
 void TCalculatorPage::LoadFormulaSet() {
     const QString path = AskOpenFile(QRu("Загрузить..."));
     if (!path.isEmpty()) LoadFormulaSetFile(path);

@@ -154,7 +154,7 @@ void TUnitsPage::BuildWidgets() {
     findNext_ = new QToolButton(left);
     findNext_->setObjectName(QStringLiteral("sbFindMagNext"));
     findNext_->setAutoRaise(true);
-    findNext_->setFocusPolicy(Qt::NoFocus);
+    findNext_->setFocusPolicy(Qt::TabFocus);
     findNext_->setIcon(PaintedIcon(16, PaintMagnifier));
     findNext_->setToolTip(QRu("Найти дальше (Ctrl+L)"));
     findRow->addWidget(find_, 1);

@@ -156,6 +156,37 @@ private slots:
         help->close();
     }
 
+    void everyToolHasItsHelpPageAndEscClosesIt() {
+        TZeltaCalcForm form(OptPath(), {});
+        for (int i = 0; i < form.Pages()->count(); ++i) {
+            QWidget* page = form.Pages()->widget(i);
+            // A tool yet to come has no controls; the about page is not a tool.
+            if (page->objectName() == QStringLiteral("tsAuthors") || page->findChildren<QWidget*>().isEmpty())
+                continue;
+            // Each tab of a page of several tabs, or the page.
+            QList<QWidget*> tools;
+            for (QTabWidget* inner : page->findChildren<QTabWidget*>())
+                for (int k = 0; k < inner->count(); ++k) tools << inner->widget(k);
+            if (tools.isEmpty()) tools << page;
+            for (QWidget* tool : tools) {
+                const int context = HelpContextOf(tool);
+                QVERIFY2(context != 0, qPrintable(tool->objectName()));
+                QVERIFY2(QFile::exists(HelpFolder() + QStringLiteral("/%1.html").arg(context)),
+                         qPrintable(tool->objectName()));
+            }
+        }
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.Pages()->setCurrentIndex(1);
+        QTest::keyClick(&form, Qt::Key_F1);
+        QTextBrowser* help = FindHelpWindow();
+        QVERIFY(help);
+        QVERIFY(help->source().toString().endsWith(QStringLiteral("5060.html")));
+        QVERIFY(QTest::qWaitForWindowExposed(help));
+        QTest::keyClick(help, Qt::Key_Escape);
+        QTRY_VERIFY(!FindHelpWindow());
+    }
+
     void hotKeyCodesAndDialog() {
         struct {
             int vk, shifts;

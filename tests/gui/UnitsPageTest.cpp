@@ -16,10 +16,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <QTreeWidgetItem>
 
 using namespace zc;
 
@@ -217,6 +219,30 @@ private slots:
         TZeltaCalcOptions written;
         QVERIFY(written.LoadFromFile((dir.path() + QStringLiteral("/z_calc.opt")).toStdString()));
         QCOMPARE(QString::fromStdString(written.Get(Ru("Масса и движение\\Масса"))), QStringLiteral("2"));
+    }
+
+    void treeWidenedByItsSplitterAndKeptSo() {
+        TZeltaCalcOptions options;
+        {
+            TUnitsPage page(TMagnitudeList(catalogue_), &options);
+            page.resize(900, 500);
+            page.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&page));
+            QCOMPARE(page.TreeWidth(), 262);
+            auto* splitter = page.findChild<QSplitter*>(QStringLiteral("MagSplitter"));
+            QVERIFY(splitter);
+            splitter->setSizes({400, 500});
+            emit splitter->splitterMoved(400, 1); // as a drag of the handle reports it
+            QCOMPARE(options.Get("MagTree.Width"), std::string("400"));
+            // The full name of a magnitude is its item's hint.
+            QTreeWidgetItem* item = page.TreeItem(MagnitudeItem(page.Model(), "Масса"));
+            QCOMPARE(item->toolTip(0), item->text(0));
+        }
+        TUnitsPage again(TMagnitudeList(catalogue_), &options);
+        again.resize(900, 500);
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        QCOMPARE(again.TreeWidth(), 400);
     }
 };
 

@@ -221,12 +221,15 @@ TEST(MagnitudePage, TreeSelectionAndSearch) {
     };
     const std::vector<TStep> steps = {
         {"т", 3, 1},    // from the top: the first caption beginning with it (selected already)
-        {"", 4, 2},     // find next: the next prefix match after the selection
-        {"", 0, 2},     // none begins with it further down: the first containing it further in
-        {"", 3, 2},     // and on from there
+        {"", 4, 2},     // find next: the next caption holding it after the selection
+        {"", 5, 3},     // anywhere in the caption ("Без множителя")
+        {"", 6, 4},     //
+        {"", 0, 4},     // after the last, round to the top (a group: the table stays)
+        {"", 3, 4},     // and on: every match in turn
         {"ина", 1, 0},  // found only inside a caption
         {"плО", 2, 1},  // any case
         {"", 3, 1},     // "Тепло" holds it further in
+        {"", 2, 1},     // round again
         {"щадь", 2, 1}, //
         {"", 2, 1},     // nothing else matches: the selection stays
         {"xyz", 2, 1},  // no match at all

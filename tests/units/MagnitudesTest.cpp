@@ -203,6 +203,23 @@ TEST(Magnitudes, FindTreeItem) {
         EXPECT_EQ(FindTreeItem(tree, c.start, Ru(c.text)), c.found) << c.start << " " << c.text;
 }
 
+TEST(Magnitudes, FindNextVisitsEveryMatchInTurn) {
+    std::vector<TMagnitudeList::TTreeItem> tree;
+    for (const char* caption : {"Механика", "Вязкость динамическая", "Масса", "Условная вязкость",
+                                "Вязкость кинематическая", "Плотность"})
+        tree.push_back({Ru(caption), 0});
+    // From the selected item on, round and round: 1, 3, 4, 1, ...
+    int at = FindTreeItem(tree, -1, Ru("вязк"));
+    EXPECT_EQ(at, 1);
+    std::vector<int> visited;
+    for (int i = 0; i < 4; ++i) visited.push_back(at = FindNextTreeItem(tree, at, Ru("вязк")));
+    EXPECT_EQ(visited, (std::vector<int>{3, 4, 1, 3}));
+    EXPECT_EQ(FindNextTreeItem(tree, 2, Ru("масс")), 2);  // the only match stays
+    EXPECT_EQ(FindNextTreeItem(tree, -1, Ru("плот")), 5); // nothing selected: from the top
+    EXPECT_EQ(FindNextTreeItem(tree, 0, Ru("нет")), -1);
+    EXPECT_EQ(FindNextTreeItem(tree, 0, ""), -1);
+}
+
 TEST(Magnitudes, MarkupPlainText) {
     struct TCase {
         const char* markup;

@@ -13,7 +13,6 @@ TMagnitudePage::TMagnitudePage(TMagnitudeList catalogue, TZeltaCalcOptions* opti
     find.OnChange = [this] { edFindMagItemChange(); };
 
     TPageComponent& next = Add("sbFindMagNext", TComponentKind::Button, TComponentRole::Other);
-    next.TabStop = false;
     next.OnClick = [this] { sbFindMagNextClick(); };
 
     TPageComponent& magTree = Add("MagTree", TComponentKind::List, TComponentRole::Input);
@@ -99,12 +98,20 @@ int TMagnitudePage::Find(int start) {
     return found;
 }
 
+int TMagnitudePage::FindNext() {
+    const int found = FindNextTreeItem(tree_, SelectedItem(), Text("edFindMagItem"));
+    if (found >= 0) SelectTreeItem(found);
+    return found;
+}
+
 void TMagnitudePage::edFindMagItemChange() {
     Find(-1);
 }
 
 void TMagnitudePage::sbFindMagNextClick() {
-    Find(SelectedItem());
+    // Every match in turn, in tree order, and round again: the first-at-the-start rule of the typed
+    // search would skip the matches inside captions that lie between two others.
+    FindNext();
 }
 
 void TMagnitudePage::UnitEditChange(int line) {

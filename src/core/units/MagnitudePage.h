@@ -46,6 +46,9 @@ public:
     // search text, else the first containing it further in; the item found is selected. Returns it, or
     // -1 when nothing matches (the selection stays).
     int Find(int start);
+    // Find next (the button and Ctrl+L): the next item after the selected one whose caption contains
+    // the search text, round to the top after the last.
+    int FindNext();
     void edFindMagItemChange();
     void sbFindMagNextClick();
     // The conversion after a change of the unit edit `line`.

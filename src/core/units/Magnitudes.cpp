@@ -169,6 +169,19 @@ int FindTreeItem(const std::vector<TMagnitudeList::TTreeItem>& tree, int start, 
     return -1;
 }
 
+int FindNextTreeItem(const std::vector<TMagnitudeList::TTreeItem>& tree, int start, const std::string& text) {
+    if (text.empty()) return -1;
+    const std::string needle = UpperCase1251(text);
+    const int n = static_cast<int>(tree.size());
+    if (start < -1 || start >= n) start = -1;
+    for (int k = 1; k <= n; ++k) {
+        const int i = (start + k) % n;
+        if (UpperCase1251(tree[static_cast<std::size_t>(i)].Caption).find(needle) != std::string::npos)
+            return i;
+    }
+    return -1;
+}
+
 std::string MarkupPlainText(const std::string& s) {
     std::string out;
     std::size_t i = 0;

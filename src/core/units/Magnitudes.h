@@ -61,6 +61,10 @@ std::optional<double> FromBaseValue(const TMagLine& line, double base);
 // begins with the text, else the first (the start item excepted) that contains it further in.
 // Upper-casing is code page 1251's. -1 when nothing matches or the text is empty.
 int FindTreeItem(const std::vector<TMagnitudeList::TTreeItem>& tree, int start, const std::string& text);
+// Find next: the first item after `start` in tree order whose caption contains the text anywhere,
+// going on from the top after the last item, so that every match is visited in turn; `start` itself
+// when it is the only match; -1 when nothing matches or the text is empty.
+int FindNextTreeItem(const std::vector<TMagnitudeList::TTreeItem>& tree, int start, const std::string& text);
 
 // A designation's markup reduced to its characters ("м#u3#" → "м3", "#w8730#" → that character as
 // UTF-8 code); the result is UTF-8.

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVariant>
@@ -48,6 +49,9 @@ void ShowHelp(int context) {
         window->setWindowTitle(QRu("Зельта-калк — справка"));
         window->setOpenExternalLinks(true);
         window->resize(720, 560);
+        // Esc closes the help, as it closes the program's dialogs.
+        auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+        QObject::connect(esc, &QShortcut::activated, window, &QWidget::close);
     }
     const QDir dir(HelpFolder());
     window->setSearchPaths({dir.absolutePath()});

@@ -263,9 +263,14 @@ QWidget* TZeltaCalcForm::CreatePage(std::string_view name) {
     if (name == "TabSheet4") {
         auto* units = new TUnitsPage(options_, pages_);
         AddPageModel(units->Model());
+        SetHelpContext(units, 5060);
         return units;
     }
-    if (name == "taMendel") return new TPeriodicTablePage(pages_);
+    if (name == "taMendel") {
+        auto* table = new TPeriodicTablePage(pages_);
+        SetHelpContext(table, 5102);
+        return table;
+    }
     if (name == "TabSheet16") {
         auto* pipeline = new TPipelinePage(pages_);
         AddPageModel(pipeline->Heat());

@@ -7,6 +7,7 @@
 #include "chem/ZeltaChemicalLabels.h"
 #include "chem/ZeltaChemicalNav.h"
 #include "chem/ZeltaChemicalPaint.h"
+#include "common/Numbers.h"
 #include "data/ZeltaPack.h"
 #include "units/UnitTableLayout.h"
 
@@ -21,6 +22,7 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -117,13 +119,16 @@ TMagnitudeList PackCatalogue() {
     return catalogue;
 }
 
+constexpr int kDefaultTreeWidth = 262;
+const char kTreeWidthKey[] = "MagTree.Width";
+
 } // namespace
 
 TUnitsPage::TUnitsPage(TZeltaCalcOptions& options, QWidget* parent)
     : TUnitsPage(PackCatalogue(), &options, parent) {}
 
 TUnitsPage::TUnitsPage(TMagnitudeList catalogue, TZeltaCalcOptions* options, QWidget* parent)
-    : QWidget(parent), model_(std::move(catalogue), options) {
+    : QWidget(parent), model_(std::move(catalogue), options), options_(options) {
     BuildWidgets();
     binding_ = new TPageBinding(this, model_);
     model_.OnMagnitudeShown = [this] { Rebuild(); };
@@ -140,9 +145,15 @@ void TUnitsPage::BuildWidgets() {
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(4, 4, 4, 4);
     outer->setSpacing(4);
+    // The tree and the table share the page across a splitter: a long magnitude name can be given
+    // the room it needs, and the width stays for the next run.
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    splitter_->setObjectName(QStringLiteral("MagSplitter"));
+    splitter_->setChildrenCollapsible(false);
+    outer->addWidget(splitter_);
 
-    auto* left = new QWidget(this);
-    left->setFixedWidth(262);
+    auto* left = new QWidget(splitter_);
+    left->setMinimumWidth(150);
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->setSpacing(3);
@@ -195,9 +206,9 @@ void TUnitsPage::BuildWidgets() {
     }
     tree_->expandAll();
     leftLayout->addWidget(tree_, 1);
-    outer->addWidget(left);
+    splitter_->addWidget(left);
 
-    scroll_ = new QScrollArea(this);
+    scroll_ = new QScrollArea(splitter_);
     scroll_->setObjectName(QStringLiteral("sbMagScrollBox"));
     scroll_->setWidgetResizable(false);
     table_ = new QWidget(scroll_);
@@ -209,12 +220,34 @@ void TUnitsPage::BuildWidgets() {
         edits_.push_back(edit);
     }
     scroll_->setWidget(table_);
-    outer->addWidget(scroll_, 1);
+    splitter_->addWidget(scroll_);
+    splitter_->setStretchFactor(0, 0);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setSizes({kDefaultTreeWidth, 600});
+    connect(splitter_, &QSplitter::splitterMoved, this, [this] {
+        if (options_) options_->Set(kTreeWidthKey, std::to_string(TreeWidth()));
+    });
 
     connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
         if (syncing_ || !current) return;
         model_.SelectTreeItem(current->data(0, Qt::UserRole).toInt());
     });
+}
+
+int TUnitsPage::TreeWidth() const {
+    return splitter_->sizes().value(0);
+}
+
+void TUnitsPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The options are read by the time the page is first shown.
+    if (widthApplied_) return;
+    widthApplied_ = true;
+    int width = 0;
+    if (options_ && TryStrToInt(options_->Get(kTreeWidthKey), width) && width >= 150 && width < 5000) {
+        const int total = splitter_->sizes().value(0) + splitter_->sizes().value(1);
+        splitter_->setSizes({width, std::max(total - width, 100)});
+    }
 }
 
 TChDecEdit* TUnitsPage::UnitEdit(int line) const {

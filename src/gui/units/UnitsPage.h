@@ -10,6 +10,7 @@
 
 class QLineEdit;
 class QScrollArea;
+class QSplitter;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -35,9 +36,12 @@ public:
     TChDecEdit* UnitEdit(int line) const;
     // The tree item of the model's item index.
     QTreeWidgetItem* TreeItem(int item) const;
+    // The tree's width beside the table (the splitter's), kept in the options.
+    int TreeWidth() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildWidgets();
@@ -46,7 +50,10 @@ private:
     void ShowTreeSelection(int item);
 
     TMagnitudePage model_;
+    TZeltaCalcOptions* options_ = nullptr;
     TPageBinding* binding_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    bool widthApplied_ = false;
     QLineEdit* find_ = nullptr;
     QToolButton* findNext_ = nullptr;
     QTreeWidget* tree_ = nullptr;

@@ -135,6 +135,14 @@ TEST(MultiCalc, Continuations) {
     EXPECT_EQ(d.Text(), expected);
     EXPECT_EQ(d.multi.Count(), 5);
     EXPECT_EQ(d.multi.Item(1).LineNumber, 4);
+
+    // Blanks typed behind a unit's "/" on the last line of a continued line stay, as on a single line.
+    TDoc unit;
+    unit.Run({"x := 1 + \\", "2 = / ", "y := 1 + \\", "2 = / kPa  "});
+    EXPECT_EQ(unit.Text(), (V{"x := 1 + \\", "2 =3 / ", "y := 1 + \\", "2 =3 / kPa  "}));
+    std::vector<std::string> again = unit.lines;
+    unit.multi.Recompute(again, unit.inputs);
+    EXPECT_EQ(again, unit.lines);
 }
 
 TEST(MultiCalc, NumberBaseInWriteBack) {

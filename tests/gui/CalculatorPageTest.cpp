@@ -293,6 +293,15 @@ private slots:
         page_->FindNext();
         QCOMPARE(Memo()->textCursor().blockNumber(), 1);
         dialog->findChild<QCheckBox*>(QStringLiteral("cbWordsOnly"))->setChecked(true);
+        // No whole word below ("alphabet" is not one): the search goes on from the top and says so.
+        page_->FindNext();
+        QCOMPARE(Memo()->textCursor().blockNumber(), 0);
+        QCOMPARE(Memo()->textCursor().selectedText(), QStringLiteral("alpha"));
+        QCOMPARE(dialog->Status(), QRu("Достигнут конец документа, поиск продолжен с начала"));
+        page_->FindNext();
+        QCOMPARE(Memo()->textCursor().blockNumber(), 1);
+        QCOMPARE(dialog->Status(), QString());
+        dialog->SetSearchText(QStringLiteral("gamma"));
         QString message;
         WithModal(
             guard_, [this] { page_->FindNext(); },
@@ -302,11 +311,20 @@ private slots:
             });
         QVERIFY2(message.contains(QRu("Ничего не найдено")), qPrintable(message));
 
-        // Ctrl+F opens the dialog with the focus in its text.
+        // Ctrl+F opens the dialog with the focus in its text, beside the caret's line, not over it;
+        // a match found under it moves it away.
+        Memo()->moveCursor(QTextCursor::Start);
         WithModal(
             guard_, [this] { QTest::keyClick(Memo(), Qt::Key_F, Qt::ControlModifier); },
-            [](QWidget* modal) {
-                QVERIFY(qobject_cast<TZtFindDialog*>(modal));
+            [this](QWidget* modal) {
+                auto* find = qobject_cast<TZtFindDialog*>(modal);
+                QVERIFY(find);
+                QVERIFY(!find->frameGeometry().intersects(Memo()->CaretLineOnScreen()));
+                find->SetSearchText(QStringLiteral("alphabet"));
+                find->move(Memo()->CaretLineOnScreen().topLeft() + QPoint(0, 40)); // over line 3
+                find->FindButton()->click();
+                QCOMPARE(Memo()->textCursor().blockNumber(), 2);
+                QVERIFY(!find->frameGeometry().intersects(Memo()->CaretLineOnScreen()));
                 Reject(modal);
             });
     }
@@ -473,6 +491,16 @@ private slots:
         QCOMPARE(other.Text(), QRu("s := a*b =12 \n\n// площадь"));
     }
 
+    // Where the page's parts stand in the window.
+    static QList<QRect> Layout(QWidget& form) {
+        QList<QRect> out;
+        for (const char* name : {"CalcMemo", "edCalcResult", "edCalcErr", "lbFuncList", "rgCalcAngle"}) {
+            auto* w = form.findChild<QWidget*>(QString::fromLatin1(name));
+            out << QRect(w->mapTo(&form, QPoint(0, 0)), w->size());
+        }
+        return out;
+    }
+
     void compactModeInTheWindow() {
         page_.reset();
         TZeltaCalcForm form(dir_.filePath(QStringLiteral("z_calc.opt")).toStdString(), {});
@@ -480,6 +508,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const QSize full = form.size();
         TCalculatorPage* calc = form.Calculator();
+        QApplication::processEvents();
+        const QList<QRect> before = Layout(form);
         auto* button = calc->findChild<QPushButton*>(QStringLiteral("btnCalcCompact"));
         button->click();
         QVERIFY(calc->IsCompact());
@@ -496,6 +526,9 @@ private slots:
         button->click();
         QCOMPARE(button->text(), QRu("Свернуть"));
         QCOMPARE(form.height(), full.height());
+        // Expanded again, the page is laid out as before: nothing lower, nothing cut.
+        QApplication::processEvents();
+        QCOMPARE(Layout(form), before);
 
         // The state is kept in the options and comes back at the next start.
         calc->Collapse();
@@ -507,6 +540,10 @@ private slots:
         QVERIFY(again.Calculator()->IsCompact());
         QVERIFY(again.height() < full.height() - 150);
         QCOMPARE(again.Calculator()->Model().UnCompH, full.height());
+        // Started collapsed, expanded: laid out as a normal start is.
+        again.Calculator()->Expand();
+        QApplication::processEvents();
+        QCOMPARE(Layout(again), before);
         QFile::remove(dir_.filePath(QStringLiteral("z_calc.opt")));
     }
 };

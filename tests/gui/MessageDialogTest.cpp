@@ -265,11 +265,13 @@ private slots:
         QVERIFY(row.top() > content.bottom());
         content |= row;
         QVERIFY(client.contains(content));
-        // Never wider than needed: equal margins at both sides of the wider block, none left over.
-        QCOMPARE(content.left(), client.width() - 1 - content.right());
+        // Never wider than needed: equal margins at both sides of the wider block, none left over but
+        // what the caption needs to be read whole.
+        QVERIFY(qAbs(content.left() - (client.width() - 1 - content.right())) <= 1);
         const TDialogUnits units =
             DialogUnitsFromFont(fm.horizontalAdvance(QLatin1String(kAverageCharLetters)), fm.height());
-        QCOMPARE(content.left(), units.HorzMargin);
+        QVERIFY(client.width() >= CaptionRoom(form->windowTitle()));
+        if (client.width() > CaptionRoom(form->windowTitle())) QCOMPARE(content.left(), units.HorzMargin);
         QCOMPARE(content.top(), units.VertMargin);
         QCOMPARE(client.height() - 1 - content.bottom(), units.VertMargin);
     }

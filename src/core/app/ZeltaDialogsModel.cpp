@@ -168,11 +168,14 @@ TMessageLayout LayoutMessageForm(TMsgDlgButtons buttons, const TMessageMeasures&
     const int n = static_cast<int>(kinds.size());
     const int groupWidth = n > 0 ? n * l.ButtonWidth + (n - 1) * u.ButtonSpacing : 0;
 
-    l.ClientWidth = std::max(iconTextWidth, groupWidth) + 2 * u.HorzMargin;
+    l.ClientWidth = std::max({iconTextWidth + 2 * u.HorzMargin, groupWidth + 2 * u.HorzMargin, m.CaptionWidth});
     l.ClientHeight = iconTextHeight + u.ButtonHeight + u.VertSpacing + 2 * u.VertMargin;
 
-    if (m.HasIcon) l.Icon = {u.HorzMargin, u.VertMargin, kMessageIconSize, kMessageIconSize};
-    l.Message = {iconTextWidth - m.TextWidth + u.HorzMargin, u.VertMargin, m.TextWidth, m.TextHeight};
+    // A form widened for its caption keeps its content in the middle.
+    const int shift = (l.ClientWidth - (std::max(iconTextWidth, groupWidth) + 2 * u.HorzMargin)) / 2;
+    const int left = u.HorzMargin + shift;
+    if (m.HasIcon) l.Icon = {left, u.VertMargin, kMessageIconSize, kMessageIconSize};
+    l.Message = {iconTextWidth - m.TextWidth + left, u.VertMargin, m.TextWidth, m.TextHeight};
     if (m.RightToLeft) {
         // Read from the right: the icon goes to the right edge and the text beside it.
         l.Message.Left = l.ClientWidth - l.Message.Left - l.Message.Width;

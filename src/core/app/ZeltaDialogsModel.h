@@ -137,6 +137,9 @@ struct TMessageMeasures {
     std::array<int, kButtonKindCount> CaptionWidths{};
     bool HasIcon = false;
     bool RightToLeft = false;
+    // The width the window needs for its caption to be read whole (the window system's title bar
+    // with its buttons); the form is never narrower. 0: not measured.
+    int CaptionWidth = 0;
 };
 
 struct TMessageLayout {

@@ -306,8 +306,11 @@ void TZtMultiCalc::ParseLines(const std::vector<std::string>& lines) {
                 std::size_t slash = FindSlash(after);
                 if (slash != std::string::npos) {
                     r.TrailText = after.substr(slash);
-                    // Blanks the user just typed behind a unit stay ("= / " on the way to "= / МПа").
-                    if (!continues) r.TrailText += first.substr(body.size());
+                    // Blanks the user just typed behind a unit stay ("= / " on the way to "= / МПа"),
+                    // on the last line of a continued line as on a single one.
+                    const std::string_view last = continues ? std::string_view(lines[j - 1]) : first;
+                    const std::size_t kept = continues ? TrimRightBlanks(last).size() : body.size();
+                    r.TrailText += last.substr(std::min(kept, last.size()));
                 }
             }
             // Which physical line holds the marker, and where.

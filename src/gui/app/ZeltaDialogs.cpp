@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPainter>
@@ -79,6 +80,37 @@ bool IsCopyKey(const QKeyEvent* event) {
            event->nativeVirtualKey() == Qt::Key_C || event->nativeVirtualKey() == 'c';
 }
 
+} // namespace
+
+int CaptionRoom(const QString& caption) {
+    // The title bar's font is the desktop's: measured in a bold version of the application's, with
+    // room for the window's icon and its buttons.
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(caption) * 11 / 10 + 130;
+}
+
+bool InputBox(QWidget* parent, const QString& caption, const QString& prompt, QString& text) {
+    QInputDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("InputBox"));
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(text);
+    dialog.setOkButtonText(QRu("ОК"));
+    dialog.setCancelButtonText(QRu("Отмена"));
+    // Wide enough for the caption and for the text (a description is a sentence), within the screen.
+    const QFontMetrics fm(dialog.font());
+    const int wanted = std::max({CaptionRoom(caption), fm.horizontalAdvance(prompt) + 60,
+                                 fm.horizontalAdvance(text) + 80, 420});
+    const int screen = ScreenRect().width();
+    dialog.resize(std::min(wanted, screen * 9 / 10), dialog.sizeHint().height());
+    if (dialog.exec() != QDialog::Accepted) return false;
+    text = dialog.textValue();
+    return true;
+}
+
+namespace {
+
 QRect ToQRect(const TLayoutRect& r) {
     return {r.Left, r.Top, r.Width, r.Height};
 }
@@ -107,6 +139,7 @@ TMessageForm::TMessageForm(const std::string& text, TMsgDlgType type, TMsgDlgBut
     m.TextWidth = textRect.width();
     m.TextHeight = textRect.height();
     m.HasIcon = DialogTypeHasIcon(type);
+    m.CaptionWidth = CaptionRoom(windowTitle());
     m.RightToLeft = layoutDirection() == Qt::RightToLeft;
     for (TMsgDlgBtn kind : buttons.Kinds()) {
         QString caption = Qs(ButtonKindCaption(kind));

@@ -19,6 +19,11 @@ class QTimer;
 
 namespace zc {
 
+// The width a window needs to show `caption` whole in its title bar (with its icon and buttons).
+int CaptionRoom(const QString& caption);
+// An input box for one line of text, sized to its caption, prompt and text; false when cancelled.
+bool InputBox(QWidget* parent, const QString& caption, const QString& prompt, QString& text);
+
 class TMessageForm : public QDialog {
     Q_OBJECT
 public:

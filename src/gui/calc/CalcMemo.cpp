@@ -76,7 +76,14 @@ TciCalcMemo::TciCalcMemo(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 void TciCalcMemo::ShowFindDialog() {
+    findDialog_->PlaceBeside(CaretLineOnScreen());
     findDialog_->exec();
+}
+
+QRect TciCalcMemo::CaretLineOnScreen() const {
+    const QRect caret = cursorRect();
+    const QRect line(0, caret.top(), viewport()->width(), caret.height());
+    return QRect(viewport()->mapToGlobal(line.topLeft()), line.size());
 }
 
 void TciCalcMemo::SetGutterVisible(bool visible) {

@@ -19,6 +19,8 @@ public:
     TZtFindDialog* FindDialog() const { return findDialog_; }
     // Shows the find dialog modally (Ctrl+F).
     void ShowFindDialog();
+    // The caret's line across the editor, in screen coordinates.
+    QRect CaretLineOnScreen() const;
 
     void SetGutterVisible(bool visible);
     bool GutterVisible() const { return gutterVisible_; }

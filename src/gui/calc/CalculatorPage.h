@@ -110,6 +110,7 @@ private:
     void BaseOrAngleChanged();
     void ApplyViewSettings();
     int CollapsedHeight() const;
+    void RestoreExpandedSizes();
 
     TCalcPage page_;
     int mode_;
@@ -138,6 +139,7 @@ private:
     bool writing_ = false; // the page itself is rewriting the editor: not the user's change
     int savedMinimumHeight_ = 0;
     int collapsedEditorHeight_ = 0;
+    QList<int> expandedSizes_; // the splitter's shares before the collapse
 };
 
 // Lines of code page 1251 as one text, joined by line feeds.

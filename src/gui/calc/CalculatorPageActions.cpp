@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace zc {
 
@@ -187,11 +188,8 @@ void TCalculatorPage::ExportVariables() {
 
 void TCalculatorPage::EditDescription() {
     if (currentVarName_.empty()) return;
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(this, QRu("Описание переменной"), QRu("Описание"), QLineEdit::Normal,
-                              Qs(page_.Description(currentVarName_)), &ok);
-    if (!ok) return;
+    QString text = Qs(page_.Description(currentVarName_));
+    if (!InputBox(this, QRu("Описание переменной"), QRu("Описание"), text)) return;
     page_.SetDescription(currentVarName_, FromQs(text));
     varPanel_->Show(page_.Rows());
     emit StateChanged();
@@ -272,7 +270,9 @@ void TCalculatorPage::Collapse() {
         page_.UnCompH = w->height();
         page_.UnCompW = w->width();
         savedMinimumHeight_ = w->minimumHeight();
-    } else if (savedMinimumHeight_ == 0) {
+    }
+    // At a start in compact mode the page stands at its full height until now.
+    if (!page_.Compact || expandedSizes_.isEmpty()) expandedSizes_ = splitter_->sizes(); else if (savedMinimumHeight_ == 0) {
         savedMinimumHeight_ = w->minimumHeight();
     }
     page_.Compact = true;
@@ -295,6 +295,23 @@ void TCalculatorPage::Expand() {
     lowerPart_->show();
     w->setMinimumHeight(savedMinimumHeight_ > 0 ? savedMinimumHeight_ : 0);
     w->resize(w->width(), std::max(page_.UnCompH, w->minimumHeight()));
+    RestoreExpandedSizes();
+}
+
+void TCalculatorPage::RestoreExpandedSizes() {
+    // The editor and the lower panel share the page as they did before the collapse; left to the
+    // splitter, the window's height would be shared out anew and the lower panel pushed down.
+    if (expandedSizes_.isEmpty()) return;
+    auto apply = [this] {
+        if (page_.Compact) return;
+        if (window()->layout()) window()->layout()->activate();
+        const int total = splitter_->sizes().value(0) + splitter_->sizes().value(1);
+        const int lower = expandedSizes_.value(1);
+        splitter_->setSizes({std::max(total - lower, 1), lower});
+    };
+    apply();
+    // The window manager may give the window its height only later.
+    QTimer::singleShot(0, this, apply);
 }
 
 void TCalculatorPage::PageLeft() {

@@ -217,10 +217,16 @@ void TCalculatorPage::FindNext() {
         caret.setPosition(caret.selectionEnd());
         memo_->setTextCursor(caret);
     }
-    const auto match =
-        FindNextMatch(page_.Lines, caret.blockNumber(), caret.positionInBlock(),
-                      FromQsChars(dialog->SearchText()), dialog->WordsOnly(), dialog->MatchCase());
+    const std::string what = FromQsChars(dialog->SearchText());
+    auto match = FindNextMatch(page_.Lines, caret.blockNumber(), caret.positionInBlock(), what,
+                               dialog->WordsOnly(), dialog->MatchCase());
     dialog->NewSearch = false;
+    dialog->SetStatus({});
+    if (!match) {
+        // Past the last match the search goes on from the top, and says so.
+        match = FindNextMatch(page_.Lines, 0, 0, what, dialog->WordsOnly(), dialog->MatchCase());
+        if (match) dialog->SetStatus(QRu("Достигнут конец документа, поиск продолжен с начала"));
+    }
     if (!match) {
         ShowMessageBox(Ru("Ничего не найдено"));
         return;
@@ -231,6 +237,9 @@ void TCalculatorPage::FindNext() {
     found.setPosition(block.position() + match->Column + match->Length, QTextCursor::KeepAnchor);
     memo_->setTextCursor(found);
     memo_->ensureCursorVisible();
+    // The dialog never hides the match it found.
+    if (dialog->isVisible() && dialog->frameGeometry().intersects(memo_->CaretLineOnScreen()))
+        dialog->PlaceBeside(memo_->CaretLineOnScreen());
 }
 
 void TCalculatorPage::GoToError() {

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QLabel;
 class QLineEdit;
 class QCheckBox;
 class QPushButton;
@@ -24,6 +25,13 @@ public:
     bool NewSearch = true;
     std::function<void()> OnFind;
 
+    // A note under the fields ("search went on from the top"); empty clears it.
+    void SetStatus(const QString& text);
+    QString Status() const;
+    // Moves the dialog beside `line` (a line of text in screen coordinates): below it, or above when
+    // there is no room below, so that it never covers the line.
+    void PlaceBeside(const QRect& line);
+
     QLineEdit* SearchEdit() const { return edSearchStr_; }
     QPushButton* FindButton() const { return btnFind_; }
 
@@ -35,6 +43,7 @@ private:
     QCheckBox* cbWordsOnly_;
     QCheckBox* cbReg_;
     QPushButton* btnFind_;
+    QLabel* lbStatus_;
 };
 
 } // namespace zc

@@ -2,6 +2,7 @@
 // options written at the end.
 #include "app/BuiltInDictionary.h"
 #include "app/CalcOptionsForm.h"
+#include "app/FileDialogs.h"
 #include "app/GlobalHotKey.h"
 #include "app/HelpWindow.h"
 #include "app/QtText.h"
@@ -13,7 +14,11 @@
 #include "calc/CalcMemo.h"
 #include "calc/CalculatorPage.h"
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QKeySequenceEdit>
 #include <QLabel>
 #include <QScreen>
@@ -22,7 +27,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 
 using namespace zc;
 
@@ -185,6 +192,36 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(help));
         QTest::keyClick(help, Qt::Key_Escape);
         QTRY_VERIFY(!FindHelpWindow());
+    }
+
+    void fileDialogsSpeakRussianAndShowTheirColumnsWhole() {
+        QDir(dir_.path()).mkpath(QStringLiteral("sub"));
+        QFile file(dir_.filePath(QStringLiteral("set.zcf")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QString folderType, fileType;
+        bool datesWhole = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            auto* model = dialog->findChild<QFileSystemModel*>();
+            const QModelIndex sub = model->index(dir_.filePath(QStringLiteral("sub")));
+            const QModelIndex set = model->index(dir_.filePath(QStringLiteral("set.zcf")));
+            if (!sub.isValid() || !set.isValid() || model->rowCount(sub.parent()) < 2) return;
+            QApplication::processEvents();
+            folderType = model->data(sub.siblingAtColumn(2)).toString();
+            fileType = model->data(set.siblingAtColumn(2)).toString();
+            auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            const QString date = model->data(set.siblingAtColumn(3)).toString();
+            datesWhole = view->header()->sectionSize(3) >= view->fontMetrics().horizontalAdvance(date);
+            dialog->reject();
+        });
+        poll.start(20);
+        AskOpenFileName(nullptr, QStringLiteral("test"), {QStringLiteral("*.* (*)")}, dir_.path());
+        QCOMPARE(folderType, QRu("Папка"));
+        QCOMPARE(fileType, QRu("Файл ZCF"));
+        QVERIFY(datesWhole);
     }
 
     void hotKeyCodesAndDialog() {

@@ -1,5 +1,6 @@
 #include "calc/CalculatorPage.h"
 
+#include "app/FileDialogs.h"
 #include "app/MultiLang.h"
 #include "app/QtText.h"
 #include "app/ZeltaDialogs.h"
@@ -105,20 +106,12 @@ TCalculatorPage::TCalculatorPage(int mode, QWidget* parent) : QWidget(parent), m
     };
 
     AskOpenFile = [this](const QString& caption) {
-        return QFileDialog::getOpenFileName(this, caption, QString(),
-                                            QStringLiteral("*.zcf (*.zcf);;*.* (*)"));
+        return AskOpenFileName(this, caption, {QStringLiteral("*.zcf (*.zcf)"), QStringLiteral("*.* (*)")});
     };
     AskSaveFile = [this](const QString& caption, bool formulaSet) {
-        QFileDialog dialog(this, caption);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        if (formulaSet) {
-            dialog.setNameFilters({QStringLiteral("*.zcf (*.zcf)"), QStringLiteral("*.* (*)")});
-            dialog.setDefaultSuffix(QStringLiteral("zcf"));
-            if (!page_.FileName.empty()) dialog.selectFile(QsFromPath(page_.FileName));
-        }
-        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-                   ? dialog.selectedFiles().front()
-                   : QString();
+        if (!formulaSet) return AskSaveFileName(this, caption, {QStringLiteral("*.* (*)")});
+        return AskSaveFileName(this, caption, {QStringLiteral("*.zcf (*.zcf)"), QStringLiteral("*.* (*)")},
+                               QStringLiteral("zcf"), QsFromPath(page_.FileName));
     };
 
     // The page starts decimal, in radians.

@@ -5,6 +5,7 @@
 #include "ModalGuard.h"
 #include "app/BuiltInDictionary.h"
 #include "app/QtText.h"
+#include "app/ZeltaDialogs.h"
 #include "app/frmZeltaCalc.h"
 #include "calc/CalcMemo.h"
 #include "calc/CalcVarPanel.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -437,6 +439,30 @@ private slots:
                 qobject_cast<QDialog*>(modal)->accept();
             });
         QCOMPARE(page_->VarPanel()->Label(0)->toolTip(), QRu("длина трубы"));
+
+        // Without a mouse: the name is reached by Tab, Space marks it, Shift+F10 opens its menu, and
+        // the description box is wide enough for its caption and a sentence.
+        TCalcVarLabel* label = page_->VarPanel()->Label(0);
+        page_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(page_.get()));
+        label->setFocus(Qt::TabFocusReason);
+        QVERIFY(label->font().underline());
+        QTest::keyClick(label, Qt::Key_Space);
+        QCOMPARE(page_->Model().Syn.MarkSlotOf("x"), 1);
+        QTest::keyClick(label, Qt::Key_Space);
+        QCOMPARE(page_->Model().Syn.MarkSlotOf("x"), 0);
+        auto* menu = page_->findChild<QMenu*>(QStringLiteral("mnuVarName"));
+        QTest::keyClick(label, Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_VERIFY(menu->isVisible());
+        menu->hide();
+        WithModal(
+            guard_, [this] { page_->EditDescription(); },
+            [](QWidget* modal) {
+                QVERIFY(modal->width() >= CaptionRoom(modal->windowTitle()));
+                auto* edit = modal->findChild<QLineEdit*>();
+                QVERIFY(edit->width() > edit->fontMetrics().horizontalAdvance(edit->text()));
+                qobject_cast<QDialog*>(modal)->reject();
+            });
         std::string description;
         QVERIFY(Memo()->DescriptionOf("X", description));
         QCOMPARE(description, Ru("длина трубы"));

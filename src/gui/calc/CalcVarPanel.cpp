@@ -5,6 +5,7 @@
 #include "chem/ZeltaChemicalPaint.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -25,24 +26,54 @@ QFont LabelFont(const QFont& base) {
 
 } // namespace
 
+void TCalcVarLabel::SetUnderline(bool on) {
+    if (font().underline() == on) return;
+    QFont f = font();
+    f.setUnderline(on);
+    setFont(f);
+}
+
 void TCalcVarLabel::enterEvent(QEnterEvent* event) {
     QLabel::enterEvent(event);
-    QFont f = font();
-    f.setUnderline(true);
-    setFont(f);
+    SetUnderline(true);
     if (OnEnter) OnEnter();
 }
 
 void TCalcVarLabel::leaveEvent(QEvent* event) {
     QLabel::leaveEvent(event);
-    QFont f = font();
-    f.setUnderline(false);
-    setFont(f);
+    SetUnderline(hasFocus());
+}
+
+void TCalcVarLabel::focusInEvent(QFocusEvent* event) {
+    QLabel::focusInEvent(event);
+    SetUnderline(true);
+    if (OnEnter) OnEnter();
+}
+
+void TCalcVarLabel::focusOutEvent(QFocusEvent* event) {
+    QLabel::focusOutEvent(event);
+    SetUnderline(underMouse());
+}
+
+void TCalcVarLabel::keyPressEvent(QKeyEvent* event) {
+    const bool menu = event->key() == Qt::Key_Menu ||
+                      (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (menu) {
+        if (OnEnter) OnEnter();
+        emit customContextMenuRequested(rect().bottomLeft());
+        return;
+    }
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (OnClick) OnClick();
+        return;
+    }
+    QLabel::keyPressEvent(event);
 }
 
 void TCalcVarLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && OnClick) OnClick();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && OnClick)
+        OnClick();
 }
 
 TCalcVarPanel::TCalcVarPanel(QWidget* parent) : QScrollArea(parent) {
@@ -68,7 +99,13 @@ TCalcVarPanel::TCalcVarPanel(QWidget* parent) : QScrollArea(parent) {
 
 TCalcVarPanel::TRow TCalcVarPanel::MakeRow(int index) {
     TRow row;
-    // The unit edit comes first in the tab order, the value edit after it.
+    // In the tab order a row's name comes first, then its unit edit, then its value edit.
+    row.Label = new TCalcVarLabel(content_);
+    row.Label->setFont(LabelFont(row.Label->font()));
+    row.Label->setCursor(Qt::PointingHandCursor);
+    row.Label->setAutoFillBackground(true);
+    row.Label->setContextMenuPolicy(Qt::CustomContextMenu);
+    row.Label->setFocusPolicy(Qt::TabFocus);
     row.Measure = new QLineEdit(content_);
     row.Measure->setFrame(false);
     row.Measure->setFixedWidth(70);
@@ -77,11 +114,6 @@ TCalcVarPanel::TRow TCalcVarPanel::MakeRow(int index) {
     row.Measure->setPalette(pal);
     row.Value = new TChDecEdit(content_);
     row.Value->setFrame(false);
-    row.Label = new TCalcVarLabel(content_);
-    row.Label->setFont(LabelFont(row.Label->font()));
-    row.Label->setCursor(Qt::PointingHandCursor);
-    row.Label->setAutoFillBackground(true);
-    row.Label->setContextMenuPolicy(Qt::CustomContextMenu);
     grid_->addWidget(row.Label, index, 0);
     grid_->addWidget(row.Value, index, 1);
     grid_->addWidget(row.Measure, index, 2);
@@ -127,8 +159,8 @@ void TCalcVarPanel::PaintLabel(TRow& row, int markSlot) {
 void TCalcVarPanel::Fill(TRow& row, const TCalcVarRow& data) {
     const bool sameVariable = row.Name == data.Name;
     row.Name = data.Name;
-    // A reused label is underlined only while the mouse is on it.
-    if (row.Label->font().underline() && !row.Label->underMouse()) {
+    // A reused label is underlined only while the mouse is on it or it has the focus.
+    if (row.Label->font().underline() && !row.Label->underMouse() && !row.Label->hasFocus()) {
         QFont f = row.Label->font();
         f.setUnderline(false);
         row.Label->setFont(f);

@@ -31,6 +31,14 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // From the keyboard: Tab reaches the name; Space or Enter marks it as a click does, the menu key
+    // or Shift+F10 opens its menu. The name is underlined while it has the focus.
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void SetUnderline(bool on);
 };
 
 class TCalcVarPanel : public QScrollArea {

@@ -1,6 +1,7 @@
 // Speed of the formula engine: the calculator page's whole recompute of typical documents, the
 // steady state while typing, and one expression through Parse and EvaluateTree.
 #include "app/BuiltInDictionary.h"
+#include "calc/CalcPage.h"
 #include "calc/MultiCalc.h"
 #include "calc/uCalc.h"
 #include "common/Text1251.h"
@@ -147,6 +148,23 @@ void SetExpressionInputs(TZtCalculator& engine) {
     engine.Variables.FindOrAdd("P1").Value = TZtValue::FromNumber(5.4);
     engine.Variables.FindOrAdd("P2").Value = TZtValue::FromNumber(4.9);
 }
+
+// The session file's bytes for a page as the user left it: built on the GUI thread at most twice a
+// second while typing (the write itself happens on a thread of its own).
+void BM_SessionBytes(benchmark::State& state) {
+    TCalcPage page("/nonexistent/z_calc.fns");
+    page.Lines = MakeDocument(static_cast<int>(state.range(0)));
+    page.EditorChanged();
+    for (int i = 0; i < 20; ++i) page.InputValueTyped("x" + std::to_string(i), std::to_string(i) + ".5");
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::string session = page.SessionBytes(0, 0);
+        bytes = session.size();
+        benchmark::DoNotOptimize(session);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_SessionBytes)->Arg(100)->Arg(2000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_ParseEvaluateExpression(benchmark::State& state) {
     TZtCalculator engine;

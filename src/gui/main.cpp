@@ -175,10 +175,16 @@ int main(int argc, char** argv) {
 
     // However the session ends, what the pages hold is saved: signals and the session manager quit the
     // loop as a close does; a lost display ends the process from inside it, and is saved at its exit.
-    zc::QuitOnTerminationSignals();
+    // Ended by a signal: closed for good, also when the program lives in the notification area.
+    zc::QuitOnTerminationSignals([&form] {
+        form.Quit();
+        QCoreApplication::quit();
+    });
+    // The session manager asks for what must survive the session; it ends the program itself, or the
+    // logout is cancelled and the work goes on (Qt's rule: no quitting here).
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, [&form](QSessionManager&) {
         form.Model().ReallyClose = true;
-        QTimer::singleShot(0, &form, [] { QCoreApplication::quit(); });
+        SaveAll(form, true);
     });
     zc::SaveAtExit([&form] { SaveAll(form, true); });
 

@@ -99,6 +99,7 @@ TEST(MainWindowModel, WindowOpensOnAScreen) {
         {"on the second screen", {1500, 100, 900, 700}, two, {1500, 100, 900, 700}},
         {"second screen gone: centred on the first", {1500, 100, 900, 700}, one, {190, 150, 900, 700}},
         {"title above the screen", {100, -200, 900, 700}, one, {190, 150, 900, 700}},
+        {"title a little above the screen is nudged down", {100, -5, 900, 700}, one, {100, 0, 900, 700}},
         {"hanging over the right edge comes back", {1000, 50, 900, 700}, one, {380, 50, 900, 700}},
         {"larger than the screen shrinks to it", {0, 0, 3000, 2000}, one, {0, 0, 1280, 1000}},
         {"far away", {-50000, 70000, 900, 700}, two, {190, 150, 900, 700}},

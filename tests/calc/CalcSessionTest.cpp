@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -127,6 +128,17 @@ TEST_F(CalcSessionTest, DamagedFileIsSetAsideAndReported) {
         EXPECT_FALSE(fs::exists(path));
         EXPECT_EQ(ReadFile(path + ".bak"), c.bytes);
     }
+    // A damaged file that cannot be put aside (a folder holds the backup's name) stays where it is and
+    // says it will not be written over.
+    fs::remove(path + ".bak");
+    fs::create_directories(path + ".bak/x");
+    WriteFile(path, "garbage");
+    const TCalcSessionLoad stuck = LoadCalcSession(path);
+    EXPECT_TRUE(stuck.Stuck);
+    EXPECT_EQ(ReadFile(path), "garbage");
+    EXPECT_NE(stuck.Problem.find(Ru("не сохраняется")), std::string::npos);
+    fs::remove_all(path + ".bak");
+    fs::remove(path);
     // A folder in the file's place cannot be read: reported, never a reason to stop.
     fs::create_directory(path);
     EXPECT_FALSE(LoadCalcSession(path).Problem.empty());
@@ -136,6 +148,19 @@ TEST_F(CalcSessionTest, DamagedFileIsSetAsideAndReported) {
     const TCalcSessionLoad none = LoadCalcSession(path);
     EXPECT_FALSE(none.Session);
     EXPECT_TRUE(none.Problem.empty());
+}
+
+TEST_F(CalcSessionTest, ValuesAtTheEndsOfTheRangeComeBack) {
+    page.Lines = {"y := a + b ="};
+    page.EditorChanged();
+    EXPECT_FALSE(page.InputValueTyped("a", "1e400")); // no double: refused, kept as 0
+    EXPECT_EQ(page.InputValues.Find("a")->Value.AsExtended(), 0);
+    EXPECT_TRUE(page.InputValueTyped("b", "-1.7976931348623157e308"));
+    const TCalcSessionResult back = ParseCalcSession(page.SessionBytes(0, 0));
+    ASSERT_TRUE(back.Session) << Cp1251ToUtf8(back.ErrorText);
+    TCalcPage again{dir.File("z_calc.fns")};
+    again.RestoreSession(*back.Session);
+    EXPECT_EQ(again.InputValues.Find("b")->Value.AsExtended(), -std::numeric_limits<double>::max());
 }
 
 TEST_F(CalcSessionTest, OutOfRangeSettingsKeepTheStartValues) {

@@ -536,6 +536,7 @@ private slots:
         TCalculatorPage* calc = form.Calculator();
         QApplication::processEvents();
         const QList<QRect> before = Layout(form);
+        const int minimumHeight = form.minimumHeight();
         auto* button = calc->findChild<QPushButton*>(QStringLiteral("btnCalcCompact"));
         button->click();
         QVERIFY(calc->IsCompact());
@@ -570,6 +571,9 @@ private slots:
         again.Calculator()->Expand();
         QApplication::processEvents();
         QCOMPARE(Layout(again), before);
+        QCOMPARE(again.minimumHeight(), minimumHeight);
+        again.Pages()->setCurrentIndex(2); // another page gets the window's own minimum too
+        QCOMPARE(again.minimumHeight(), minimumHeight);
         QFile::remove(dir_.filePath(QStringLiteral("z_calc.opt")));
     }
 };

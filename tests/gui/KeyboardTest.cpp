@@ -5,7 +5,9 @@
 #include "app/QtText.h"
 #include "app/frmZeltaCalc.h"
 #include "calc/CalcMemo.h"
+#include "calc/CalcVarPanel.h"
 #include "calc/CalculatorPage.h"
+#include "chem/ZeltaChemicalEdits.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -154,6 +156,28 @@ private slots:
         QCOMPARE(form_->Calculator()->Text(), QStringLiteral("a"));
         QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(form_->Calculator()->Text(), QStringLiteral("abc"));
+    }
+
+    void aValueTypedInThePanelEndsTheTypingStep() {
+        TCalculatorPage* calc = form_->Calculator();
+        TciCalcMemo* memo = calc->Memo();
+        memo->setFocus();
+        QTest::keyClicks(memo, QStringLiteral("y := x*2 ="));
+        QTest::keyClick(memo, Qt::Key_Return);
+        QTest::keyClicks(memo, QStringLiteral("q := 5"));
+        // A value typed in the panel rewrites the result above; the caret stays at the end.
+        TCalcVarPanel* panel = calc->VarPanel();
+        TChDecEdit* x = panel->ValueEdit(panel->RowOf(QStringLiteral("x")));
+        x->setFocus();
+        x->selectAll();
+        QTest::keyClicks(x, QStringLiteral("3"));
+        const QString rewritten = QStringLiteral("y := x*2 =6 \nq := 5");
+        QCOMPARE(calc->Text(), rewritten);
+        memo->setFocus();
+        QTest::keyClicks(memo, QStringLiteral("5"));
+        QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+        // Only the key typed after the panel's change is taken back.
+        QCOMPARE(calc->Text(), rewritten);
     }
 
     void calculatorShortcutsDoWhatTheirButtonsDo() {

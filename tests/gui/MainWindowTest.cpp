@@ -302,6 +302,8 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&form));
             form.resize(kept.Width, kept.Height);
             form.move(kept.Left, kept.Top);
+            // Saved as the program saves it: after the window was closed.
+            QVERIFY(form.close());
             QVERIFY(form.SaveOptions());
         }
         TZeltaCalcOptions options;
@@ -316,9 +318,11 @@ private slots:
             options.SaveToFile(OptPath());
             TZeltaCalcForm form(OptPath(), {});
             QVERIFY(form.LoadOptions());
-            const TWindowRect want = FitOnScreens({left, kept.Top, kept.Width, kept.Height}, screens);
+            // Fitted with its frame: the offscreen windows have none, so a title bar is allowed for.
+            const int title = TZeltaCalcForm::kTitleBarEstimate;
+            const TWindowRect want = FitOnScreens({left, kept.Top, kept.Width, kept.Height + title}, screens);
             QCOMPARE(form.pos(), QPoint(want.Left, want.Top));
-            QCOMPARE(form.size(), QSize(want.Width, want.Height).expandedTo(form.minimumSize()));
+            QCOMPARE(form.size(), QSize(want.Width, want.Height - title).expandedTo(form.minimumSize()));
             QVERIFY(screen.contains(form.pos()));
         }
     }

@@ -66,7 +66,7 @@ TWindowRect FitOnScreens(TWindowRect window, const std::vector<TWindowRect>& scr
         const int right = std::min(window.Left + window.Width, s.Left + s.Width);
         const int top = std::max(window.Top, s.Top);
         const int bottom = std::min(window.Top + grabHeight, s.Top + s.Height);
-        if (right - left >= grabWidth && bottom - top >= grabHeight / 2 && window.Top >= s.Top) {
+        if (right - left >= grabWidth && bottom - top >= grabHeight / 2) {
             home = &s;
             break;
         }

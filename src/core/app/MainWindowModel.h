@@ -17,9 +17,10 @@ struct TWindowRect {
     bool operator==(const TWindowRect&) const = default;
 };
 
-// Where a window kept from an earlier run opens among the screens now present (their free areas):
-// where it was when enough of its top edge (to grab it by) lies on a screen, otherwise centred on the
-// first screen; never larger than the screen it opens on.
+// Where a window kept from an earlier run opens among the screens now present (their free areas), its
+// frame given and returned: where it was when enough of its top edge (to grab it by) lies on a screen,
+// otherwise centred on the first screen; never larger than the screen it opens on, nor reaching past
+// its edges.
 TWindowRect FitOnScreens(TWindowRect window, const std::vector<TWindowRect>& screens);
 
 class TMainWindowModel {

@@ -8,6 +8,8 @@
 #include "common/Text1251.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace zc {
 namespace {
@@ -176,6 +178,8 @@ bool TryReadInputValue(std::string_view text, double& value) {
     const char sep = DecimalSeparator();
     long double v = 0;
     if (!TryStrToFloat(NormalizeSeparators(TrimLeftBlanks(text), sep), sep, v)) return false;
+    // A value past the range of a double ("1e400") is no number the page can keep.
+    if (!(std::fabs(v) <= std::numeric_limits<double>::max())) return false;
     value = static_cast<double>(v);
     return true;
 }

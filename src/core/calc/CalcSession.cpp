@@ -102,10 +102,13 @@ TCalcSessionLoad LoadCalcSession(const std::string& path) {
     }
     const std::string backup = path + ".bak";
     load.Problem = Ru("Документ калькулятора прошлого сеанса не удалось прочитать: ") + problem + ".\n";
-    if (std::rename(path.c_str(), backup.c_str()) == 0)
+    if (std::rename(path.c_str(), backup.c_str()) == 0) {
         load.Problem += Ru("Файл сохранён как ") + Utf8To1251(backup) + ".";
-    else
-        load.Problem += Ru("Файл ") + Utf8To1251(path) + Ru(" оставлен как есть.");
+    } else {
+        load.Stuck = true;
+        load.Problem += Ru("Файл ") + Utf8To1251(path) +
+                        Ru(" оставлен как есть; документ калькулятора в этом сеансе не сохраняется.");
+    }
     return load;
 }
 

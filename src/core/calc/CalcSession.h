@@ -37,6 +37,8 @@ TCalcSessionResult ParseCalcSession(std::string_view bytes);
 struct TCalcSessionLoad {
     std::optional<TCalcSession> Session; // nothing when the file is missing or damaged
     std::string Problem; // a damaged file: what was wrong and where the file was put (Russian)
+    // A damaged file that could not be set aside: it is still in its place and must not be written over.
+    bool Stuck = false;
 };
 
 // Reads the session file. A file that cannot be read or fails its checks is renamed to `path`.bak

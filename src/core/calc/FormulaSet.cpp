@@ -6,6 +6,8 @@
 #include "common/Numbers.h"
 #include "common/Text1251.h"
 
+#include <cmath>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -152,6 +154,20 @@ std::string KeyLine(std::string_view key, std::string_view value) {
     return std::string(key) + "=" + IniValueText(value);
 }
 
+// A value of [vars]. The largest doubles are written with 15 digits, which rounds them just past the
+// range ("1.79769313486232E308"): such a value is read as the largest double, not refused.
+double ReadSetValue(std::string_view text) {
+    try {
+        return StrToFloatLoose(text);
+    } catch (const EConvertError&) {
+        long double v = 0;
+        if (TryStrToFloat(NormalizeSeparators(TrimLeftBlanks(text), '.'), '.', v) &&
+            std::fabs(v) <= 1.79769313486232e308L)
+            return std::copysign(std::numeric_limits<double>::max(), static_cast<double>(v));
+        throw;
+    }
+}
+
 } // namespace
 
 TZtFormulaSetResult ParseFormulaSet(std::string_view bytes) {
@@ -188,7 +204,7 @@ TZtFormulaSetResult ParseFormulaSet(std::string_view bytes) {
 
     for (const TIniEntry* e : DistinctEntries(FindSection(ini, "vars"))) {
         try {
-            set.Values.emplace_back(e->Key, StrToFloatLoose(e->Value));
+            set.Values.emplace_back(e->Key, ReadSetValue(e->Value));
         } catch (const EConvertError&) {
             result.ErrorText = LineText(e->Line) + Ru("значение переменной ") + e->Key +
                                Ru(" не является числом: ") + e->Value;

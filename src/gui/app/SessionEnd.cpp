@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -15,9 +16,11 @@ int gSignalPipe[2] = {-1, -1};
 std::function<void()> gSaveAtExit;
 
 void OnSignal(int) {
+    const int saved = errno; // the interrupted code may be about to read it
     const char byte = 1;
     // Only what is safe in a signal handler: one write; a full pipe already has a quit pending.
     [[maybe_unused]] const ssize_t n = ::write(gSignalPipe[1], &byte, 1);
+    errno = saved;
 }
 
 void RunSaveAtExit() {
@@ -28,15 +31,15 @@ void RunSaveAtExit() {
 
 } // namespace
 
-void QuitOnTerminationSignals() {
+void QuitOnTerminationSignals(std::function<void()> quit) {
     if (gSignalPipe[0] >= 0) return;
     if (::pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
     auto* notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, [] {
+    QObject::connect(notifier, &QSocketNotifier::activated, [quit = std::move(quit)] {
         char buffer[16];
         while (::read(gSignalPipe[0], buffer, sizeof buffer) > 0) {
         }
-        QCoreApplication::quit();
+        quit();
     });
     struct sigaction action = {};
     action.sa_handler = OnSignal;

@@ -6,8 +6,8 @@
 
 namespace zc {
 
-// The signals quit the application's event loop (through a pipe: nothing runs inside the handler).
-void QuitOnTerminationSignals();
+// The signals run `quit` in the event loop (through a pipe: nothing runs inside the handler).
+void QuitOnTerminationSignals(std::function<void()> quit);
 // `save` runs once when the process exits without having reached its own save (the display went
 // away and the platform ended the process from inside the event loop). Call Disarm after saving.
 void SaveAtExit(std::function<void()> save);

@@ -38,7 +38,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace zc {
 namespace {
@@ -130,6 +132,8 @@ void TZeltaCalcForm::RestoreSession() {
         // Told once the window is up: never a reason not to start.
         if (!load.Problem.empty())
             QTimer::singleShot(0, this, [problem = load.Problem] { ShowMessageBox(problem); });
+        // A damaged file that could not be put aside is not written over.
+        if (load.Stuck) return;
     }
     sessionWriter_ = std::make_unique<TBackgroundWriter>(sessionPath_);
     sessionTimer_ = new QTimer(this);
@@ -148,13 +152,16 @@ void TZeltaCalcForm::CalculatorChanged() {
 void TZeltaCalcForm::WriteSessionSoon() {
     if (!sessionWriter_ || !calculator_->Model().KeepSession) return;
     sessionWriter_->Post(calculator_->SessionBytes());
+    // The write's outcome is looked at once it has had time to finish.
+    QTimer::singleShot(1000, this, &TZeltaCalcForm::CheckSessionWrites);
+}
+
+void TZeltaCalcForm::CheckSessionWrites() {
     // A failure is told once; the page goes on trying with every change.
-    const int failures = sessionWriter_->Failures();
-    if (failures > reportedSessionFailures_ && reportedSessionFailures_ == 0) {
-        reportedSessionFailures_ = failures;
-        ShowMessageBox(Ru("Не удаётся сохранить документ калькулятора между запусками:\n") +
-                       sessionWriter_->LastError());
-    }
+    if (!sessionWriter_ || reportedSessionFailures_ > 0 || sessionWriter_->Failures() == 0) return;
+    reportedSessionFailures_ = sessionWriter_->Failures();
+    ShowMessageBox(Ru("Не удаётся сохранить документ калькулятора между запусками:\n") +
+                   sessionWriter_->LastError());
 }
 
 bool TZeltaCalcForm::SaveSession(QString* error) {
@@ -163,7 +170,12 @@ bool TZeltaCalcForm::SaveSession(QString* error) {
     if (!calculator_->Model().KeepSession) {
         sessionWriter_->Flush();
         // Switched off: the next start begins with an empty page.
-        std::remove(sessionPath_.c_str());
+        if (std::remove(sessionPath_.c_str()) != 0 && errno != ENOENT) {
+            if (error)
+                *error = Qs(Ru("не удаётся удалить ") + Utf8To1251(sessionPath_) + ": ") +
+                         QString::fromLocal8Bit(std::strerror(errno));
+            return false;
+        }
         return true;
     }
     sessionWriter_->Post(calculator_->SessionBytes());
@@ -333,6 +345,12 @@ bool TZeltaCalcForm::LoadOptions() {
     return true;
 }
 
+QSize TZeltaCalcForm::FrameExtra() const {
+    // What the window system puts around the window; before it framed it, a title bar's height.
+    const QSize extra = frameGeometry().size() - geometry().size();
+    return extra.height() > 0 ? extra : QSize(0, kTitleBarEstimate);
+}
+
 void TZeltaCalcForm::ApplyPlace() {
     if (model_.Place.Width <= 0) return;
     std::vector<TWindowRect> screens;
@@ -346,25 +364,48 @@ void TZeltaCalcForm::ApplyPlace() {
         const QRect a = screen->availableGeometry();
         screens.push_back({a.left(), a.top(), a.width(), a.height()});
     }
-    const TWindowRect r = FitOnScreens(model_.Place, screens);
-    resize(std::max(r.Width, minimumWidth()), std::max(r.Height, minimumHeight()));
+    // The options keep the frame's corner and the window's own size.
+    const QSize extra = FrameExtra();
+    TWindowRect frame = model_.Place;
+    frame.Width += extra.width();
+    frame.Height += extra.height();
+    const TWindowRect r = FitOnScreens(frame, screens);
+    resize(std::max(r.Width - extra.width(), minimumWidth()),
+           std::max(r.Height - extra.height(), minimumHeight()));
     move(r.Left, r.Top);
+    normalPlace_ = QRect(pos(), size());
     if (model_.Maximized) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
+void TZeltaCalcForm::NotePlace() {
+    // Only the normal frame is kept: maximised, minimised or hidden it is what the window returns to.
+    if (!isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        return;
+    normalPlace_ = QRect(pos(), size());
+}
+
+void TZeltaCalcForm::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    NotePlace();
+}
+
+void TZeltaCalcForm::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    NotePlace();
+}
+
 void TZeltaCalcForm::RecordPlace() {
-    // The normal frame, also while maximised or collapsed to the result line (then at its full height).
-    const QRect g = isMaximized() || isMinimized() ? normalGeometry() : geometry();
-    if (!g.isValid()) return;
-    const QPoint corner = isMaximized() || isMinimized() ? g.topLeft() : pos();
-    int height = g.height();
+    NotePlace();
+    if (!normalPlace_.isValid()) return;
+    int height = normalPlace_.height();
+    // Collapsed to the result line, the window is kept at its full height.
     if (calculator_->IsCompact() && calculator_->Model().UnCompH > 0) height = calculator_->Model().UnCompH;
-    model_.Place = {corner.x(), corner.y(), g.width(), height};
-    model_.Maximized = isMaximized();
+    model_.Place = {normalPlace_.x(), normalPlace_.y(), normalPlace_.width(), height};
+    model_.Maximized = windowState() & Qt::WindowMaximized;
 }
 
 bool TZeltaCalcForm::SaveOptions(QString* error) {
-    if (isVisible() || isMinimized()) RecordPlace();
+    RecordPlace();
     for (TPageModel* page : pageModels_) page->SaveOptions(options_);
     model_.SaveOptions(options_);
     calculator_->SaveOptions(options_);

@@ -6,6 +6,7 @@
 #include "app/ZeltaCalcOptions.h"
 
 #include <QMainWindow>
+#include <QRect>
 #include <QString>
 
 #include <memory>
@@ -47,12 +48,16 @@ public:
     // What the options asked for once the window is shown: compact mode on the calculator page.
     void ApplyShownState();
     bool InTray() const;
+    // The title bar's height assumed before the window system has framed the window.
+    static constexpr int kTitleBarEstimate = 30;
     // "Выход" and Ctrl+Q: really closes, also in the notification area.
     void Quit();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -67,14 +72,18 @@ private:
     void UpdateTitle();
     void ApplyPlace();
     void RecordPlace();
+    void NotePlace();
+    QSize FrameExtra() const;
     void CalculatorChanged();
     void WriteSessionSoon();
+    void CheckSessionWrites();
     void RestoreFromTray();
 
     TMainWindowModel model_;
     TZeltaCalcOptions options_;
     std::string optionsPath_;
     std::string sessionPath_;
+    QRect normalPlace_; // the frame's corner and the window's size while last neither maximised nor hidden
     std::unique_ptr<class TBackgroundWriter> sessionWriter_; // set once the session was restored
     class QTimer* sessionTimer_ = nullptr;
     int reportedSessionFailures_ = 0;

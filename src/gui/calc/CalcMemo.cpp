@@ -71,6 +71,11 @@ TciCalcMemo::TciCalcMemo(QWidget* parent) : QPlainTextEdit(parent) {
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TciCalcMemo::UpdateCurrentLine);
     // A rewritten line may start or end a continuation: the numbers below it change.
     connect(document(), &QTextDocument::contentsChange, gutter_, [this] { gutter_->update(); });
+    // A change that is not a key's (a paste, an undo, results written for an input typed in the
+    // variable panel) ends the typing step: the next key starts a step of its own.
+    connect(document(), &QTextDocument::contentsChange, this, [this] {
+        if (!inKeyPress_) lastTyping_ = TTypingKind::None;
+    });
     UpdateGutterWidth();
     UpdateCurrentLine();
 }
@@ -222,8 +227,10 @@ void TciCalcMemo::keyPressEvent(QKeyEvent* event) {
         block.joinPreviousEditBlock();
     else
         block.beginEditBlock();
+    inKeyPress_ = true;
     QPlainTextEdit::keyPressEvent(event);
     block.endEditBlock();
+    inKeyPress_ = false;
     lastTyping_ = kind;
     lastTypingEnd_ = textCursor().position();
     lastTypingSteps_ = document()->availableUndoSteps();

@@ -62,6 +62,7 @@ private:
     bool dropping_ = false;
     QString hint_;
     TTypingKind lastTyping_ = TTypingKind::None;
+    bool inKeyPress_ = false;
     int lastTypingEnd_ = -1;   // the caret after the last key that typed or deleted
     int lastTypingSteps_ = -1; // the undo steps then: any other change since starts a new step
 };

@@ -270,11 +270,11 @@ void TCalculatorPage::Collapse() {
         page_.UnCompH = w->height();
         page_.UnCompW = w->width();
         savedMinimumHeight_ = w->minimumHeight();
-    }
-    // At a start in compact mode the page stands at its full height until now.
-    if (!page_.Compact || expandedSizes_.isEmpty()) expandedSizes_ = splitter_->sizes(); else if (savedMinimumHeight_ == 0) {
+    } else if (savedMinimumHeight_ == 0) {
         savedMinimumHeight_ = w->minimumHeight();
     }
+    // At a start in compact mode the page stands at its full height until now.
+    if (!page_.Compact || expandedSizes_.isEmpty()) expandedSizes_ = splitter_->sizes();
     page_.Compact = true;
     btnCalcCompact_->setText(Qs(TextByKey("dzcalc147")));
     lowerPart_->hide();

@@ -35,8 +35,9 @@ void Prepare(QFileDialog& dialog) {
             for (QTreeView* view : dialog.findChildren<QTreeView*>()) {
                 QHeaderView* header = view->header();
                 for (int i = 1; i < header->count(); ++i) view->resizeColumnToContents(i);
+                // The name takes what the other columns leave, never so much that they scroll away.
                 const int rest = view->viewport()->width() - header->length() + header->sectionSize(0);
-                header->resizeSection(0, std::max(header->sectionSize(0), rest));
+                header->resizeSection(0, std::max(rest, 160));
             }
         });
     }

@@ -11,6 +11,7 @@
 #include "calc/SynCalcHighlighter.h"
 #include "calc/ZCalcOptionsForm.h"
 #include "calc/ZtFindDialog.h"
+#include "chem/ZeltaChemicalNav.h"
 #include "chem/ZeltaChemicalPaint.h"
 #include "common/Errors.h"
 
@@ -66,8 +67,10 @@ QToolButton* ToolButton(QWidget* parent, const char* name, const char* hint, con
     else
         b->setIcon(icon);
     b->setAutoRaise(true);
-    // Reached by Tab; a click leaves the focus where the user types.
+    // Reached by Tab; a click leaves the focus where the user types. A flat button shows no focus of
+    // its own: it is framed while it has it.
     b->setFocusPolicy(Qt::TabFocus);
+    FrameFocus(b);
     b->setMinimumSize(26, 24);
     return b;
 }
@@ -196,7 +199,9 @@ QWidget* TCalculatorPage::BuildFuncVarsPanel() {
         new QPushButton(TextByKey("dzcalc146").empty() ? QRu("Свернуть") : Qs(TextByKey("dzcalc146")), panel);
     btnCalcCompact_->setObjectName(QStringLiteral("btnCalcCompact"));
     btnCalcCompact_->setFlat(true);
-    btnCalcCompact_->setStyleSheet(QStringLiteral("QPushButton { color: #0000ff; padding: 2px 6px; }"));
+    btnCalcCompact_->setStyleSheet(
+        QStringLiteral("QPushButton { color: #0000ff; padding: 2px 6px; }"
+                       "QPushButton:focus { border: 1px solid palette(highlight); }"));
     btnCalcCompact_->setFocusPolicy(Qt::TabFocus);
     btnCalcCompact_->setToolTip(QRu("Ctrl+M"));
     auto* undo =

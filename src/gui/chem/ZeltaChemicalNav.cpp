@@ -6,9 +6,15 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QWidget>
 
 namespace zc {
+
+void FrameFocus(QToolButton* button) {
+    button->setStyleSheet(
+        QStringLiteral("QToolButton:focus { border: 1px solid palette(highlight); border-radius: 2px; }"));
+}
 
 TEnterNavigator::TEnterNavigator(QWidget* panel) : QObject(panel), panel_(panel) {
     panel->installEventFilter(this);

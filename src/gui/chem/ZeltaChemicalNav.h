@@ -3,9 +3,13 @@
 // around at the end. Inputs that keep Enter for themselves (buttons, multi-line texts, lists) keep it.
 #include <QObject>
 
+class QToolButton;
 class QWidget;
 
 namespace zc {
+
+// A flat tool button reached by Tab shows no focus of its own: this frames it while it has the focus.
+void FrameFocus(QToolButton* button);
 
 class TEnterNavigator : public QObject {
     Q_OBJECT

@@ -166,6 +166,7 @@ void TUnitsPage::BuildWidgets() {
     findNext_->setObjectName(QStringLiteral("sbFindMagNext"));
     findNext_->setAutoRaise(true);
     findNext_->setFocusPolicy(Qt::TabFocus);
+    FrameFocus(findNext_);
     findNext_->setIcon(PaintedIcon(16, PaintMagnifier));
     findNext_->setToolTip(QRu("Найти дальше (Ctrl+L)"));
     findRow->addWidget(find_, 1);

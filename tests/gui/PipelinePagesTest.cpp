@@ -175,7 +175,7 @@ private slots:
 
     void batchVolumeAndTheListOfAdmissibleValues() {
         Show("TabSheet3");
-        QCOMPARE(Text("edSerTr_v1"), QStringLiteral("0.0000076"));
+        QCOMPARE(Text("edSerTr_v1"), QStringLiteral("7.6"));
         Type("edSerTr_L", QStringLiteral("100000"));
         Type("edSerTr_D", QStringLiteral("500"));
         Type("edSerTr_Q", QStringLiteral("10000"));
@@ -183,7 +183,7 @@ private slots:
         Type("edSerTr_Ca", QStringLiteral("0.01"));
         auto* error = W<QLabel>("lbSerTrError");
         QCOMPARE(error->text(), QString());
-        QCOMPARE(Text("edSerTr_Vcm"), QStringLiteral("26.3790"));
+        QCOMPARE(Text("edSerTr_Vcm"), QStringLiteral("179.7178"));
         QCOMPARE(Base("edSerTr_Vcm"), kTint);
 
         Type("edSerTr_Cb", QStringLiteral("0.011"));
@@ -205,11 +205,11 @@ private slots:
         Type("edSerTr_L", QStringLiteral("250000"));
         Type("edSerTr_D", QStringLiteral("720"));
         Type("edSerTr_Q", QStringLiteral("35000"));
-        Type("edSerTr_v1", QStringLiteral("0.0000095"));
-        Type("edSerTr_v2", QStringLiteral("0.0000021"));
+        Type("edSerTr_v1", QStringLiteral("9.5"));
+        Type("edSerTr_v2", QStringLiteral("2.1"));
         Type("edSerTr_Cb", QStringLiteral("0.05"));
         Type("edSerTr_Ca", QStringLiteral("0.1"));
-        QCOMPARE(Text("edSerTr_Vcm"), QStringLiteral("58.1702"));
+        QCOMPARE(Text("edSerTr_Vcm"), QStringLiteral("396.3088"));
         Show("TabSheet2");
         W<QComboBox>("fis_2_Gost")->setFocus();
         QTest::keyClick(W<QComboBox>("fis_2_Gost"), Qt::Key_End);
@@ -221,8 +221,8 @@ private slots:
 
         form_ = std::make_unique<TZeltaCalcForm>(OptPath(), std::vector<std::string>{});
         QVERIFY(form_->LoadOptions());
-        QCOMPARE(Text("edSerTr_v2"), QStringLiteral("0.0000021"));
-        QCOMPARE(Text("edSerTr_Vcm"), QStringLiteral("58.1702"));
+        QCOMPARE(Text("edSerTr_v2"), QStringLiteral("2.1"));
+        QCOMPARE(Text("edSerTr_Vcm"), QStringLiteral("396.3088"));
         QCOMPARE(W<QComboBox>("fis_2_Gost")->currentIndex(), W<QComboBox>("fis_2_Gost")->count() - 1);
         QCOMPARE(W<QComboBox>("fis_2_Marka")->currentText(), grade);
         QCOMPARE(Text("fis_2_r1"), r1);

@@ -32,16 +32,17 @@ struct TBatchCase {
     const char* error;  // lbSerTrError (UTF-8)
 };
 
-// Worked out apart from the program: w = Q/(πD²/4), ν = (3ν_min + ν_max)/4, Re = w/86400·D/ν,
-// D_e = 17.4·ν·Re^(2/3), Pe = w/86400·L/D_e, V = L/w·Q, V_mix = 2·V·(z_b − z_a)/√Pe.
+// Worked out apart from the program: w = Q/(πD²/4), ν = (3ν_min + ν_max)/4 with ν in cSt·1e-6 m²/s,
+// Re = w/86400·D/ν, D_e = 17.4·ν·Re^(2/3), Pe = w/86400·L/D_e, V = L/w·Q, V_mix = 2·V·(z_b − z_a)/√Pe.
+// The first case is the worked example with the start viscosities (179.71777 m³ to 40 digits).
 const TBatchCase kCases[] = {
-    {"100000", "500", "10000", nullptr, nullptr, "0.01", "0.01", "26.3790", ""},
-    {"100000", "500", "10000", "0.00000179", "0.0000076", "0.01", "0.01", "26.3790", ""}, // swapped
+    {"100000", "500", "10000", nullptr, nullptr, "0.01", "0.01", "179.7178", ""},
+    {"100000", "500", "10000", "1.79", "7.6", "0.01", "0.01", "179.7178", ""}, // swapped
     {"100000", "500", "10000", nullptr, nullptr, "0.01", "0.99", "0.0000", ""},
-    {"250000", "720", "35000", "0.0000095", "0.0000021", "0.05", "0.1", "58.1702", ""},
-    {"58000", "325", "4200", "0.000012", "0.0000015", "0.5", "0.02", "3.3811", ""},
-    {"120000", "530", "12000", "5", "2", "0.02", "0.03", "269.3831", ""},
-    {"120000", "530", "12000", "5", "2", "0,02", "3e-2", "269.3831", ""},
+    {"250000", "720", "35000", "9.5", "2.1", "0.05", "0.1", "396.3088", ""},
+    {"58000", "325", "4200", "12", "1.5", "0.5", "0.02", "23.0353", ""},
+    {"120000", "530", "12000", "5", "2", "0.02", "0.03", "183.5286", ""},
+    {"120000", "530", "12000", "5", "2", "0,02", "3e-2", "183.5286", ""},
     // Both bounds past the middle of the table: the volume would be negative.
     {"100000", "500", "10000", nullptr, nullptr, "0.99", "0.99", "", "ошибка"},
     {"100000", "500", "10000", nullptr, nullptr, "0.6", "0.7", "", "ошибка"},
@@ -77,8 +78,8 @@ TEST(BatchPumpingPage, WorkedCasesUnderEitherSeparator) {
 
 TEST(BatchPumpingPage, StartTextsOfTheViscosities) {
     TBatchPumpingPage page;
-    EXPECT_EQ(page.Text("edSerTr_v1"), "0.0000076");
-    EXPECT_EQ(page.Text("edSerTr_v2"), "0.00000179");
+    EXPECT_EQ(page.Text("edSerTr_v1"), "7.6"); // cSt, as labelled
+    EXPECT_EQ(page.Text("edSerTr_v2"), "1.79");
     EXPECT_EQ(page.Text("edSerTr_Vcm"), "");
     EXPECT_EQ(page.Text("lbSerTrError"), "");
     EXPECT_FALSE(page.Accepts("edSerTr_Vcm"));
@@ -90,7 +91,7 @@ TEST(BatchPumpingPage, StartTextsOfTheViscosities) {
 TEST(BatchPumpingPage, AConcentrationNotInTheTableIsNamedAndMarked) {
     TBatchPumpingPage page;
     Fill(page, kCases[0]);
-    ASSERT_EQ(page.Text("edSerTr_Vcm"), "26.3790");
+    ASSERT_EQ(page.Text("edSerTr_Vcm"), "179.7178");
 
     page.Enter("edSerTr_Cb", "0.011");
     EXPECT_EQ(page.Text("lbSerTrError"), Ru("Неверное значение для Cb") + Ru(kAdmissible));
@@ -110,36 +111,40 @@ TEST(BatchPumpingPage, AConcentrationNotInTheTableIsNamedAndMarked) {
     EXPECT_EQ(page.Text("lbSerTrError"), "");
     EXPECT_FALSE(page.Component("edSerTr_Ca").Invalid);
     // z_b − z_a = 0.733 − 0 against 3.29 of the first case.
-    EXPECT_EQ(page.Text("edSerTr_Vcm"), "5.8771");
+    EXPECT_EQ(page.Text("edSerTr_Vcm"), "40.0405");
 }
 
-TEST(BatchPumpingPage, InputAndArithmeticErrorsLeaveTheLastVolume) {
+TEST(BatchPumpingPage, EveryErrorClearsTheVolume) {
+    // No volume stands beside "ошибка": the last one would read as the answer to the new inputs.
+    const std::pair<const char*, const char*> wrong[] = {
+        {"edSerTr_L", "1OO000"}, // not a number
+        {"edSerTr_Q", "0"},      {"edSerTr_D", "0"},
+        {"edSerTr_L", "0"},      {"edSerTr_L", "-100000"}, // the root of a negative Péclet number
+        {"edSerTr_L", "1e308"},                            // past the range of the arithmetic
+    };
+    for (const auto& [name, text] : wrong) {
+        TBatchPumpingPage page;
+        Fill(page, kCases[0]);
+        ASSERT_EQ(page.Text("edSerTr_Vcm"), "179.7178");
+        page.Enter(name, text);
+        EXPECT_EQ(page.Text("lbSerTrError"), Ru("ошибка")) << name << "=" << text;
+        EXPECT_EQ(page.Text("edSerTr_Vcm"), "") << name << "=" << text;
+    }
     TBatchPumpingPage page;
     Fill(page, kCases[0]);
     page.Enter("edSerTr_L", "1OO000");
-    EXPECT_EQ(page.Text("lbSerTrError"), Ru("ошибка"));
     EXPECT_TRUE(page.Component("edSerTr_L").Invalid);
-    EXPECT_EQ(page.Text("edSerTr_Vcm"), "26.3790");
     page.Enter("edSerTr_L", "100000");
     EXPECT_EQ(page.Text("lbSerTrError"), "");
-
-    for (const char* zero : {"edSerTr_Q", "edSerTr_D", "edSerTr_L"}) {
-        TBatchPumpingPage p;
-        Fill(p, kCases[0]);
-        p.Enter(zero, "0");
-        EXPECT_EQ(p.Text("lbSerTrError"), Ru("ошибка")) << zero;
-        EXPECT_EQ(p.Text("edSerTr_Vcm"), "26.3790") << zero;
-    }
-    page.Enter("edSerTr_L", "-100000"); // the root of a negative Péclet number
-    EXPECT_EQ(page.Text("lbSerTrError"), Ru("ошибка"));
+    EXPECT_EQ(page.Text("edSerTr_Vcm"), "179.7178");
 }
 
 TEST(BatchPumpingPage, TheAdmissibleListStaysWithPointsUnderAComma) {
     TScopedDecimalSeparator scoped(',');
     EXPECT_EQ(AdmissibleConcentrationsText(), Ru(kAdmissible));
-    const TMixVolumeResult r = CalcMixVolume(100000, 500, 10000, 0.0000076, 0.00000179, 0.01, 0.02);
+    const TMixVolumeResult r = CalcMixVolume(100000, 500, 10000, 7.6, 1.79, 0.01, 0.02);
     EXPECT_EQ(r.Message, "");
-    EXPECT_EQ(FmtFixed4(r.Volume), "24,8315"); // z_b − z_a = 1.645 + 1.452
+    EXPECT_EQ(FmtFixed4(r.Volume), "169,1751"); // z_b − z_a = 1.645 + 1.452
 }
 
 TEST(BatchPumpingPage, InputsRestoredRecomputeTheVolume) {
@@ -149,8 +154,28 @@ TEST(BatchPumpingPage, InputsRestoredRecomputeTheVolume) {
     first.SaveOptions(options);
     TBatchPumpingPage second;
     second.ApplyOptions(options);
-    EXPECT_EQ(second.Text("edSerTr_v1"), "0.0000095");
-    EXPECT_EQ(second.Text("edSerTr_Vcm"), "58.1702");
+    EXPECT_EQ(second.Text("edSerTr_v1"), "9.5");
+    EXPECT_EQ(second.Text("edSerTr_Vcm"), "396.3088");
+}
+
+TEST(BatchPumpingPage, OldStartViscositiesReadAsTheNewOnes) {
+    // An options file of an earlier version holds the m²/s start texts in the centistoke entries.
+    TBatchPumpingPage first;
+    Fill(first, kCases[0]);
+    TZeltaCalcOptions options;
+    first.SaveOptions(options);
+    options.Set("edSerTr_v1", "0.0000076");
+    options.Set("edSerTr_v2", "0.00000179");
+    TBatchPumpingPage second;
+    second.ApplyOptions(options);
+    EXPECT_EQ(second.Text("edSerTr_v1"), "7.6");
+    EXPECT_EQ(second.Text("edSerTr_v2"), "1.79");
+    EXPECT_EQ(second.Text("edSerTr_Vcm"), "179.7178");
+    // Any other value is the user's own and stays as typed.
+    options.Set("edSerTr_v1", "0.00000760");
+    TBatchPumpingPage third;
+    third.ApplyOptions(options);
+    EXPECT_EQ(third.Text("edSerTr_v1"), "0.00000760");
 }
 
 } // namespace

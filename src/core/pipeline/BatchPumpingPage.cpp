@@ -23,6 +23,8 @@ const TMixConcentration kMixConcentrations[35] = {
 
 namespace {
 
+const char kStartViscosity1[] = "7.6"; // cSt
+const char kStartViscosity2[] = "1.79";
 const char* const kInputs[] = {"edSerTr_L",  "edSerTr_D",  "edSerTr_Q", "edSerTr_v1",
                                "edSerTr_v2", "edSerTr_Cb", "edSerTr_Ca"};
 
@@ -53,8 +55,9 @@ TMixVolumeResult CalcMixVolume(double length, double diameter, double flow, doub
                                double viscosity2, double cb, double ca) {
     TMixVolumeResult out;
     const double d = diameter / 1000;
-    viscosity1 *= 1e-5;
-    viscosity2 *= 1e-5;
+    // The viscosities are typed in centistokes, as labelled: 1 cSt = 1e-6 m²/s.
+    viscosity1 *= 1e-6;
+    viscosity2 *= 1e-6;
     const double nuMin = std::min(viscosity1, viscosity2), nuMax = std::max(viscosity1, viscosity2);
 
     const double zb = ZOf(cb);
@@ -109,14 +112,26 @@ TBatchPumpingPage::TBatchPumpingPage() {
         c.Typing = ed_39_1KeyPress;
         c.OnChange = [this] { edSerTr_LChange(); };
     }
-    Get("edSerTr_v1").Text = "0.0000076";
-    Get("edSerTr_v2").Text = "0.00000179";
+    Get("edSerTr_v1").Text = kStartViscosity1;
+    Get("edSerTr_v2").Text = kStartViscosity2;
 
     TPageComponent& volume = Add("edSerTr_Vcm", TComponentKind::DecimalEdit, TComponentRole::Result);
     volume.ReadOnly = true;
     volume.TabStop = false;
     TPageComponent& error = Add("lbSerTrError", TComponentKind::Label, TComponentRole::Status);
     error.ErrorFont = true;
+}
+
+void TBatchPumpingPage::ApplyOptions(const TZeltaCalcOptions& options) {
+    // The start texts of earlier versions were m²/s values in the centistoke entries; kept untouched
+    // they mean the start values of now.
+    TZeltaCalcOptions read = options;
+    const std::pair<const char*, const char*> renamed[] = {{"edSerTr_v1", "0.0000076"},
+                                                           {"edSerTr_v2", "0.00000179"}};
+    for (const auto& [name, old] : renamed)
+        if (read.Has(name) && read.Get(name) == old)
+            read.Set(name, std::string(name) == "edSerTr_v1" ? kStartViscosity1 : kStartViscosity2);
+    TPageModel::ApplyOptions(read);
 }
 
 void TBatchPumpingPage::edSerTr_LChange() {
@@ -126,7 +141,7 @@ void TBatchPumpingPage::edSerTr_LChange() {
 void TBatchPumpingPage::SerTr_Calculate() {
     if (!CheckEdits({"edSerTr_L", "edSerTr_D", "edSerTr_Q", "edSerTr_v1", "edSerTr_v2", "edSerTr_Cb",
                      "edSerTr_Ca"})) {
-        SetText("lbSerTrError", TextByKey("dzcalc121"));
+        ShowError(TextByKey("dzcalc121"));
         return;
     }
     try {
@@ -134,17 +149,23 @@ void TBatchPumpingPage::SerTr_Calculate() {
             EditNumber(Text("edSerTr_L")), EditNumber(Text("edSerTr_D")), EditNumber(Text("edSerTr_Q")),
             EditNumber(Text("edSerTr_v1")), EditNumber(Text("edSerTr_v2")), EditNumber(Text("edSerTr_Cb")),
             EditNumber(Text("edSerTr_Ca")));
-        SetText("lbSerTrError", r.Message);
         if (!r.Message.empty()) {
-            SetText("edSerTr_Vcm", "");
+            ShowError(r.Message);
             if (r.Offender == "Cb") SetInvalid("edSerTr_Cb", true);
             if (r.Offender == "Ca") SetInvalid("edSerTr_Ca", true);
             return;
         }
+        SetText("lbSerTrError", "");
         SetText("edSerTr_Vcm", FmtFixed4(r.Volume));
     } catch (const EZeltaError&) {
-        SetText("lbSerTrError", TextByKey("dzcalc121"));
+        ShowError(TextByKey("dzcalc121"));
     }
+}
+
+void TBatchPumpingPage::ShowError(const std::string& message) {
+    // No volume is shown beside an error: the last one would read as the answer to the new inputs.
+    SetText("lbSerTrError", message);
+    SetText("edSerTr_Vcm", "");
 }
 
 } // namespace zc

@@ -21,8 +21,8 @@ struct TMixVolumeResult {
     std::string Message;  // empty on success
 };
 
-// L in m, D in mm, Q in m3/day, the viscosities as entered (they are taken times 1e-5), the
-// concentrations Cb and Ca. Floating-point faults throw EMathError.
+// L in m, D in mm, Q in m3/day, the kinematic viscosities in cSt, the concentrations Cb and Ca.
+// Floating-point faults throw EMathError.
 TMixVolumeResult CalcMixVolume(double length, double diameter, double flow, double viscosity1,
                                double viscosity2, double cb, double ca);
 // "\r\nВозможные значения" and the admissible concentrations, three lines of them.
@@ -35,6 +35,10 @@ public:
     // The change of any of the seven inputs.
     void edSerTr_LChange();
     void SerTr_Calculate();
+    void ApplyOptions(const TZeltaCalcOptions& options) override;
+
+private:
+    void ShowError(const std::string& message);
 };
 
 } // namespace zc

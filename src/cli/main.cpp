@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
         Err("zcalc: " + std::string(e.what()) + "\n");
         return 1;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "zcalc: %s\n", e.what());
+        Err("zcalc: " + ExceptionText(e) + "\n");
         return 1;
     }
 }

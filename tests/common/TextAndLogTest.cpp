@@ -381,3 +381,16 @@ TEST_F(LogTest, LinesFromSeveralThreadsStayWhole) {
 
 } // namespace
 } // namespace zc
+
+namespace zc {
+namespace {
+
+TEST(ExceptionText, EveryMessageIsRussian) {
+    EXPECT_EQ(ExceptionText(EDataError(Ru("Неверный формат файла"))), Ru("Неверный формат файла"));
+    EXPECT_EQ(ExceptionText(std::bad_alloc()),
+              Ru("Недостаточно памяти для этого действия; программа продолжает работу."));
+    EXPECT_EQ(ExceptionText(std::out_of_range("vector")), Ru("Внутренняя ошибка программы: ") + "vector");
+}
+
+} // namespace
+} // namespace zc

@@ -90,10 +90,14 @@ TEST(CvsTable, RowsWithoutBytes) {
     EXPECT_EQ(t.Lines(0).GetValue(2).Str, "z");
     EXPECT_EQ(t.Lines(0).GetValue(3).Int, 7);
 
-    // A count no data has to back is capped.
-    t.LoadFromBytes("\x00\xFF\xFF\xFF\x7F"s);
-    EXPECT_EQ(t.Count(), static_cast<int>(TZeltaCVSTable::kMaxEmptyRows));
-    EXPECT_EQ(TZeltaCVSTable::kMaxEmptyRows, 1000000u);
+    // A count no data has to back is capped by the cells the bytes given allow, whatever the columns:
+    // 255 columns of no bytes and 2^31 - 1 rows in 260 bytes once took gigabytes.
+    EXPECT_FALSE(t.LoadFromBytes("\x00\xFF\xFF\xFF\x7F"s));
+    EXPECT_EQ(t.Count(), static_cast<int>(TZeltaCVSTable::CellBudget(5)));
+    const std::string wide = "\xFF"s + std::string(255, 'x') + "\xFF\xFF\xFF\x7F"s;
+    EXPECT_FALSE(t.LoadFromBytes(wide));
+    EXPECT_GT(t.Count(), 0);
+    EXPECT_LE(static_cast<std::size_t>(t.Count()) * 255, TZeltaCVSTable::CellBudget(wide.size()));
 }
 
 TEST(CvsTable, LoadingAgainReplacesEverything) {

@@ -10,10 +10,12 @@
 #include "app/frmZeltaCalc.h"
 #include "chem/ZeltaChemicalEdits.h"
 #include "common/Files.h"
+#include "units/UnitsPage.h"
 
 #include "calc/CalcMemo.h"
 #include "calc/CalculatorPage.h"
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -222,6 +224,48 @@ private slots:
         QCOMPARE(folderType, QRu("Папка"));
         QCOMPARE(fileType, QRu("Файл ZCF"));
         QVERIFY(datesWhole);
+    }
+
+    void aBrokenPackNeverStopsTheStart() {
+        // An empty file, one of another format, a folder: the error box says so and the program goes on
+        // without the unit catalogue.
+        const QByteArray savedDataDir = qgetenv("ZELTACALC_DATA_DIR");
+        QTemporaryDir data;
+        const QString pack = data.filePath(QStringLiteral("z_calc.dat"));
+        qputenv("ZELTACALC_DATA_DIR", data.path().toUtf8());
+        for (const char* kind : {"empty", "other", "folder"}) {
+            QFile::remove(pack);
+            QDir(pack).removeRecursively();
+            if (std::string(kind) == "folder") {
+                QDir().mkpath(pack);
+            } else {
+                QFile f(pack);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                if (std::string(kind) == "other") f.write("PK\x03\x04 not a pack at all");
+            }
+            QStringList told;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&told] {
+                if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                    for (QLabel* l : dialog->findChildren<QLabel*>()) told << l->text();
+                    dialog->accept();
+                }
+            });
+            poll.start(10);
+            {
+                TZeltaCalcForm form(OptPath(), {});
+                form.show();
+                QTRY_VERIFY(!told.isEmpty());
+                QCOMPARE(form.findChild<TUnitsPage*>()->Model().Catalogue().Count(), 0);
+            }
+            // The strength page's own note of its missing steel table comes too.
+            QVERIFY2(told.join(QLatin1Char(' ')).contains(QRu("steel.dat")),
+                     qPrintable(told.join(QLatin1Char(' '))));
+            if (std::string(kind) != "folder")
+                QVERIFY2(told.contains(QRu("Неверный формат файла")),
+                         qPrintable(told.join(QLatin1Char(' '))));
+        }
+        qputenv("ZELTACALC_DATA_DIR", savedDataDir);
     }
 
     void hotKeyCodesAndDialog() {

@@ -46,4 +46,8 @@ public:
     using EZeltaError::EZeltaError;
 };
 
+// What the user is told of an exception (code page 1251): the program's own message, or a Russian text
+// for the library's (memory exhausted, any other fault).
+std::string ExceptionText(const std::exception& error);
+
 } // namespace zc

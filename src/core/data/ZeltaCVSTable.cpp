@@ -72,7 +72,9 @@ bool TZeltaCVSTable::LoadFromBytes(std::span<const unsigned char> data) {
     LogLoad("Count=" + std::to_string(count));
     if (count <= 0) return true;
 
-    // What one record takes at least decides how many the remaining bytes can hold.
+    // What one record takes at least decides how many the remaining bytes can hold; and the cells
+    // kept never pass a small multiple of the bytes given, whatever the columns (a column of no bytes
+    // still makes a cell in every row).
     std::size_t minRecord = 0;
     for (char t : types_) minRecord += t == 'F' ? 8 : t == 'I' ? 4 : t == 'S' ? 1 : 0;
     std::size_t limit = static_cast<std::size_t>(count);
@@ -80,6 +82,7 @@ bool TZeltaCVSTable::LoadFromBytes(std::span<const unsigned char> data) {
         limit = std::min(limit, kMaxEmptyRows);
     else
         limit = std::min(limit, in.Left() / minRecord);
+    limit = std::min(limit, CellBudget(data.size()) / std::max<std::size_t>(types_.size(), 1));
     const bool logging = Log().Enabled();
     rows_.reserve(limit);
     for (std::size_t r = 0; r < limit; ++r) {

@@ -2,11 +2,12 @@
 
 #include "app/MultiLang.h"
 #include "app/QtText.h"
+#include "common/Errors.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QKeyEvent>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPainter>
@@ -100,8 +101,8 @@ bool InputBox(QWidget* parent, const QString& caption, const QString& prompt, QS
     dialog.setCancelButtonText(QRu("Отмена"));
     // Wide enough for the caption and for the text (a description is a sentence), within the screen.
     const QFontMetrics fm(dialog.font());
-    const int wanted = std::max({CaptionRoom(caption), fm.horizontalAdvance(prompt) + 60,
-                                 fm.horizontalAdvance(text) + 80, 420});
+    const int wanted = std::max(
+        {CaptionRoom(caption), fm.horizontalAdvance(prompt) + 60, fm.horizontalAdvance(text) + 80, 420});
     const int screen = ScreenRect().width();
     dialog.resize(std::min(wanted, screen * 9 / 10), dialog.sizeHint().height());
     if (dialog.exec() != QDialog::Accepted) return false;
@@ -295,7 +296,7 @@ int MessageDialogAt(const std::string& text, TMsgDlgType type, TMsgDlgButtons bu
 }
 
 void ShowException(const std::exception& error) {
-    MessageDialog(error.what(), TMsgDlgType::Error, {TMsgDlgBtn::OK});
+    MessageDialog(ExceptionText(error), TMsgDlgType::Error, {TMsgDlgBtn::OK});
 }
 
 } // namespace zc

@@ -3,10 +3,12 @@
 #include "app/MultiLang.h"
 #include "app/PageBinding.h"
 #include "app/QtText.h"
+#include "app/ZeltaDialogs.h"
 #include "chem/ZeltaChemicalEdits.h"
 #include "chem/ZeltaChemicalLabels.h"
 #include "chem/ZeltaChemicalNav.h"
 #include "chem/ZeltaChemicalPaint.h"
+#include "common/Errors.h"
 #include "common/Numbers.h"
 #include "data/ZeltaPack.h"
 #include "units/UnitTableLayout.h"
@@ -23,6 +25,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -115,7 +118,14 @@ QRect Rect(const TUnitPlace& place) {
 
 TMagnitudeList PackCatalogue() {
     TMagnitudeList catalogue;
-    catalogue.LoadFromPack(DefaultPackPath());
+    try {
+        catalogue.LoadFromPack(DefaultPackPath());
+    } catch (const std::exception& e) {
+        // A pack that is no pack ("Неверный формат файла") goes to the error box once the program is
+        // up; the page goes on without the catalogue.
+        catalogue = TMagnitudeList();
+        QTimer::singleShot(0, [error = EZeltaError(e.what())] { ShowException(error); });
+    }
     return catalogue;
 }
 

@@ -43,8 +43,8 @@ using V = std::vector<std::string>;
 TEST(MultiCalc, WriteBackKeepsUnitsAndComments) {
     TScopedDecimalSeparator sep('.');
     TDoc d;
-    d.Run({"2+3 =", "2+3 = / кг", "2*3 = / ", "a := 1", "b := 2", "a+b = 3 // a=1", "c := 'it''s // x' = // note",
-           "s := 'a=b' =", "x := 10 = 99 / м/с // скорость"});
+    d.Run({"2+3 =", "2+3 = / кг", "2*3 = / ", "a := 1", "b := 2", "a+b = 3 // a=1",
+           "c := 'it''s // x' = // note", "s := 'a=b' =", "x := 10 = 99 / м/с // скорость"});
     const V expected{"2+3 =5 ",
                      "2+3 =5 / кг",
                      "2*3 =6 / ", // blanks typed behind a unit's "/" stay while the unit is typed
@@ -203,6 +203,30 @@ TEST(MultiCalc, EditorNormalisation) {
         {"IF(a;b;c)", ',', "IF(a;b;c)"},
     };
     for (const auto& c : cases) EXPECT_EQ(NormalizeCalcLine(c.in, c.sep), c.out) << c.in;
+}
+
+} // namespace
+} // namespace zc
+
+namespace zc {
+namespace {
+
+TEST(MultiCalc, ARecomputeHasABudgetOfSteps) {
+    // Each function calls the next twice: F0 makes 2^24 calls, far past the budget, and stops with a
+    // line error instead of freezing the page.
+    TDoc d;
+    for (int i = 0; i < 24; ++i)
+        test::AddUserFunction(d.engine, "F" + std::to_string(i), "X",
+                              "F" + std::to_string(i + 1) + "(x)+F" + std::to_string(i + 1) + "(x)");
+    test::AddUserFunction(d.engine, "F24", "X", "x");
+    d.Run({"a := 1 =", "b := F0(a) =", "c := 2 ="});
+    EXPECT_EQ(d.Error(), "(Строка 2) слишком долгое вычисление");
+    EXPECT_EQ(d.engine.EvaluationDepth, 0);
+    EXPECT_TRUE(d.engine.CallStack.empty());
+    // The budget is the recompute's: the next one starts afresh, and a real document is far within it.
+    d.Run({"b := F14(1) ="});
+    EXPECT_EQ(d.Error(), "");
+    EXPECT_EQ(d.Result(), "1024");
 }
 
 } // namespace

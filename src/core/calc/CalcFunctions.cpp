@@ -59,7 +59,7 @@ private:
 
 bool TZtStdFuncNode::Evaluate(TZtValue& value) {
     TZtDepthGuard depth(*Calculator);
-    if (depth.TooDeep()) return Fail(TooDeepText());
+    if (depth.Refused()) return Fail(depth.RefusalText());
     TZtValue v;
     if (!Children[0] || !Children[0]->Evaluate(v)) return false;
     using F = TZtBuiltIn;
@@ -180,7 +180,7 @@ bool TZtStdFuncNode::Evaluate(TZtValue& value) {
 
 bool TZtUserFuncNode::Evaluate(TZtValue& value) {
     TZtDepthGuard depth(*Calculator);
-    if (depth.TooDeep()) return Fail(TooDeepText());
+    if (depth.Refused()) return Fail(depth.RefusalText());
     TZtCalculator& root = Calculator->Root();
     for (const std::string& name : root.CallStack)
         if (SameText1251(name, Text)) return Fail(TextByKey("dzsRekursivnii_viz") + Text);

@@ -345,6 +345,7 @@ void TZtMultiCalc::EvaluateAll(const TZtVarList& inputValues, std::vector<std::s
     TZtCalculator& calc = Calculator;
     calc.Variables.CopyValuesFrom(inputValues);
     calc.ErrorCount = 0;
+    calc.ResetBudget();
     Outcome = TZtCalcOutcome{};
     const TZtMultiCalcValue* lastShown = nullptr; // the record whose value the result field shows
     for (auto& rp : records_) {

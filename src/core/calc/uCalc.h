@@ -187,6 +187,11 @@ using TZtTreePtr = std::unique_ptr<TZtTree>;
 constexpr int MaxBracketDepth = 200;     // nested brackets and calls in one expression
 constexpr int MaxTreeDepth = 1000;       // operators stacked in one expression
 constexpr int MaxEvaluationDepth = 4000; // nodes being evaluated at once, user function calls included
+// Operations, function calls and user function calls one recompute may evaluate: forty times what a
+// document of 10 000 lines of pipe formulas takes, it stops a document of user functions calling each other
+// millions of times within a second (a step of a user function call costs about 0.7 µs) instead of freezing
+// the page at every keystroke.
+constexpr long long MaxEvaluationSteps = 1000000;
 
 class TZtCalculator {
 public:
@@ -214,7 +219,10 @@ public:
     std::vector<std::string> CallStack;
     int ErrorCount = 0;
     int ErrorLine = 0;
-    int EvaluationDepth = 0; // on the outermost engine: nodes under evaluation
+    int EvaluationDepth = 0;       // on the outermost engine: nodes under evaluation
+    long long EvaluationSteps = 0; // on the outermost engine: nodes evaluated since ResetBudget
+    // A new recompute starts with its whole budget of steps.
+    void ResetBudget() { Root().EvaluationSteps = 0; }
     // When set, every variable name a parse registers is also appended here, in order.
     std::vector<TZtNameRef>* RegisteredNames = nullptr;
 
@@ -229,12 +237,19 @@ private:
 };
 
 // Counts nodes under evaluation on the outermost engine, so that no chain of expressions and user
-// function calls can run the stack out.
+// function calls can run the stack out, and the nodes evaluated, so that no document runs for ever.
 class TZtDepthGuard {
 public:
-    explicit TZtDepthGuard(TZtCalculator& calc) : root_(calc.Root()) { ++root_.EvaluationDepth; }
+    explicit TZtDepthGuard(TZtCalculator& calc) : root_(calc.Root()) {
+        ++root_.EvaluationDepth;
+        ++root_.EvaluationSteps;
+    }
     ~TZtDepthGuard() { --root_.EvaluationDepth; }
-    bool TooDeep() const { return root_.EvaluationDepth > MaxEvaluationDepth; }
+    // The node may not be evaluated: too deep, or the recompute has spent its budget of steps.
+    bool Refused() const {
+        return root_.EvaluationDepth > MaxEvaluationDepth || root_.EvaluationSteps > MaxEvaluationSteps;
+    }
+    std::string RefusalText() const;
     TZtDepthGuard(const TZtDepthGuard&) = delete;
     TZtDepthGuard& operator=(const TZtDepthGuard&) = delete;
 

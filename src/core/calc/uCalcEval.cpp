@@ -29,6 +29,10 @@ std::string TooDeepText() {
     return Ru("слишком глубокая вложенность вычислений");
 }
 
+std::string TZtDepthGuard::RefusalText() const {
+    return root_.EvaluationDepth > MaxEvaluationDepth ? TooDeepText() : Ru("слишком долгое вычисление");
+}
+
 std::string ValueToDecimalText(const TZtValue& value) {
     return FloatToStrGeneral(value.AsExtended());
 }
@@ -112,7 +116,7 @@ int TZtUnarNode::Priority() const {
 bool TZtOperationNode::Evaluate(TZtValue& value) {
     if (!Children[0] || !Children[1]) return Fail(TextByKey("dzsOshibka_v_derev"));
     TZtDepthGuard depth(*Calculator);
-    if (depth.TooDeep()) return Fail(TooDeepText());
+    if (depth.Refused()) return Fail(depth.RefusalText());
     TZtValue a, b;
     if (!Children[0]->Evaluate(a) || !Children[1]->Evaluate(b)) return false;
     const bool strings = a.IsString() || b.IsString();
@@ -211,7 +215,7 @@ bool TZtUnarNode::Evaluate(TZtValue& value) {
     TZtNode* operand = Children[0] ? Children[0] : Children[1];
     if (!operand) return Fail(TextByKey("dzsOshibka_v_derev"));
     TZtDepthGuard depth(*Calculator);
-    if (depth.TooDeep()) return Fail(TooDeepText());
+    if (depth.Refused()) return Fail(depth.RefusalText());
     TZtValue v;
     if (!operand->Evaluate(v)) return false;
     if (v.IsString()) return Fail(Ru("Унарная операция для строкового значения"));

@@ -2,6 +2,8 @@
 #include "TestFiles.h"
 #include "app/ZeltaCalcOptions.h"
 #include "common/Errors.h"
+#include "common/Files.h"
+#include "common/Text1251.h"
 
 #include <gtest/gtest.h>
 
@@ -217,6 +219,47 @@ TEST(Options, FileRoundTripAndMissingFile) {
     EXPECT_EQ(back.Count(), 2);
 }
 
+TEST(Options, ADamagedFileIsKeptAsBakBeforeItsFirstRewrite) {
+    TTempDir dir;
+    const std::string path = (dir.Path() / "z_calc.opt").string();
+    const std::string damaged = kThreePairs.substr(0, kThreePairs.size() - 1);
+    WriteFile(path, damaged);
+    TZeltaCalcOptions o;
+    EXPECT_TRUE(o.LoadFromFile(path));
+    EXPECT_NE(o.LoadProblem().find(Ru("повреждён")), std::string::npos);
+    EXPECT_NE(o.LoadProblem().find("z_calc.opt.bak"), std::string::npos);
+    o.Set("HotKey", "70");
+    o.SaveToFile(path);
+    EXPECT_EQ(ReadFile(path + ".bak"), damaged); // the pairs after the damage are not lost
+    // Only before the first rewrite: the next save leaves the backup as it is.
+    WriteFile(path + ".bak", "mine");
+    o.SaveToFile(path);
+    EXPECT_EQ(ReadFile(path + ".bak"), "mine");
+    TZeltaCalcOptions whole;
+    EXPECT_TRUE(whole.LoadFromFile(path));
+    EXPECT_EQ(whole.LoadProblem(), "");
+}
+
+TEST(Options, AFileThatCannotBeReadIsNeverSavedOver) {
+    TTempDir dir;
+    // A folder of that name, and a file far larger than an options file is.
+    const fs::path folder = dir.Path() / "a" / "z_calc.opt";
+    fs::create_directories(folder);
+    const fs::path huge = dir.Path() / "z_calc.opt";
+    { std::ofstream out(huge, std::ios::binary); }
+    fs::resize_file(huge, std::uintmax_t{65} << 20); // sparse: nothing is written
+    for (const fs::path& path : {folder, huge}) {
+        TZeltaCalcOptions o;
+        EXPECT_TRUE(o.LoadFromFile(path.string())) << path; // present: not a first start
+        EXPECT_EQ(o.Count(), 0);
+        EXPECT_NE(o.LoadProblem().find(Ru("не перезапишет")), std::string::npos) << path;
+        o.Set("HotKey", "70");
+        EXPECT_THROW(o.SaveToFile(path.string()), EZeltaError) << path;
+    }
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_EQ(fs::file_size(huge), std::uintmax_t{65} << 20);
+}
+
 TEST(Options, SavingReplacesTheFileAndKeepsItsPermissions) {
     TTempDir dir;
     const fs::path path = dir.Path() / "z_calc.opt";
@@ -264,6 +307,32 @@ TEST(Options, AFailedSaveInAReadOnlyFolderLeavesTheOldFile) {
     ::chmod(sub.c_str(), 0755);
     EXPECT_EQ(ReadFile(path), kThreePairs);
     EXPECT_EQ(Entries(sub), std::vector<std::string>{"z_calc.opt"});
+}
+
+} // namespace
+} // namespace zc
+
+namespace zc {
+namespace {
+
+TEST(Options, TemporariesOfKilledSavesGoAtTheNextStart) {
+    TTempDir dir;
+    const std::string path = (dir.Path() / "z_calc.opt").string();
+    WriteFile(path, "x");
+    const std::vector<std::string> stale = {"z_calc.opt.tmp-abc123", "z_calc.opt.tmp-ZZZZZZ"};
+    for (const std::string& name : stale) WriteFile(dir.Path() / name, "half a save");
+    // A save under way right now (another copy's), and files that only look alike, stay.
+    WriteFile(dir.Path() / "z_calc.opt.tmp-fresh1", "being written");
+    WriteFile(dir.Path() / "z_calc.opt.tmp-toolong1", "not ours");
+    WriteFile(dir.Path() / "z_calc.fns.tmp-abc123", "another file's");
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+    for (const char* name : {"z_calc.opt.tmp-abc123", "z_calc.opt.tmp-ZZZZZZ", "z_calc.opt.tmp-toolong1"})
+        fs::last_write_time(dir.Path() / name, old);
+    EXPECT_EQ(RemoveStaleTemporaries(path), 2);
+    for (const std::string& name : stale) EXPECT_FALSE(fs::exists(dir.Path() / name)) << name;
+    for (const char* name :
+         {"z_calc.opt", "z_calc.opt.tmp-fresh1", "z_calc.opt.tmp-toolong1", "z_calc.fns.tmp-abc123"})
+        EXPECT_TRUE(fs::exists(dir.Path() / name)) << name;
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -119,6 +120,32 @@ private slots:
         TZeltaCalcForm form(OptPath(), {});
         QVERIFY(form.LoadOptions());
         QCOMPARE(form.Model().HotKey, 70);
+    }
+
+    void anOptionsFileThatCannotBeReadNeverStopsTheStart() {
+        const QString path = QString::fromStdString(OptPath());
+        QDir().mkpath(path + QStringLiteral("/inside")); // a folder where the file should be
+        QString told;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&told] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                for (QLabel* l : dialog->findChildren<QLabel*>()) told += l->text();
+                dialog->accept();
+            }
+        });
+        poll.start(10);
+        {
+            TZeltaCalcForm form(OptPath(), {});
+            QVERIFY(form.LoadOptions()); // there is a file: not a first start
+            form.show();
+            QTRY_VERIFY(!told.isEmpty());
+            QVERIFY2(told.contains(QRu("не перезапишет")), qPrintable(told));
+            QCOMPARE(form.Model().HotKey, TMainWindowModel::kDefaultHotKey);
+            QString error;
+            QVERIFY(!form.SaveOptions(&error)); // nothing is saved over it
+        }
+        QVERIFY(QFileInfo(path).isDir());
+        QDir(path).removeRecursively();
     }
 
     void failedSaveKeepsTheOldFile() {

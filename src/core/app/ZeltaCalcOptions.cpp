@@ -1,10 +1,14 @@
 #include "app/ZeltaCalcOptions.h"
 
+#include "common/Errors.h"
 #include "common/Files.h"
+#include "common/Text1251.h"
 
 namespace zc {
 namespace {
 constexpr std::size_t kMaxText = 255;
+// An options file is a few kilobytes; one past this is not one.
+constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
 } // namespace
 
 const TZeltaCalcOption* TZeltaCalcOptions::Find(std::string_view name) const {
@@ -66,16 +70,41 @@ std::string TZeltaCalcOptions::SaveToBytes() const {
 }
 
 bool TZeltaCalcOptions::LoadFromFile(const std::string& path) {
-    std::optional<std::string> bytes = ReadWholeFile(path, std::size_t{64} << 20);
+    problem_.clear();
+    damagedOriginal_.reset();
+    unreadable_ = false;
+    std::optional<std::string> bytes;
+    try {
+        bytes = ReadWholeFile(path, kMaxFileBytes);
+    } catch (const EZeltaError& e) {
+        Clear();
+        unreadable_ = true;
+        problem_ = Ru("Файл настроек не удалось прочитать: ") + e.what() +
+                   Ru(".\nПрограмма работает с настройками по умолчанию и не перезапишет этот файл.");
+        return true;
+    }
     if (!bytes) {
         Clear();
         return false;
     }
-    LoadFromBytes(std::string_view(*bytes));
+    if (!LoadFromBytes(std::string_view(*bytes))) {
+        damagedOriginal_ = std::move(*bytes);
+        problem_ = Ru("Файл настроек ") + Utf8To1251(path) + Ru(" повреждён: прочитано настроек: ") +
+                   std::to_string(items_.size()) + Ru(".\nИсходный файл будет сохранён как ") +
+                   Utf8To1251(path) + Ru(".bak.");
+    }
     return true;
 }
 
-void TZeltaCalcOptions::SaveToFile(const std::string& path) const {
+void TZeltaCalcOptions::SaveToFile(const std::string& path) {
+    if (unreadable_)
+        throw EZeltaError(Ru("файл настроек ") + Utf8To1251(path) +
+                          Ru(" не был прочитан при запуске и не перезаписывается"));
+    // What could not be read of a damaged file is kept before it is written over.
+    if (damagedOriginal_) {
+        WriteFileAtomically(path + ".bak", *damagedOriginal_);
+        damagedOriginal_.reset();
+    }
     WriteFileAtomically(path, SaveToBytes());
 }
 

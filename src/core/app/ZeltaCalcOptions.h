@@ -2,6 +2,7 @@
 // The options file z_calc.opt: an ordered list of name/value pairs of text (at most 255 bytes each).
 // Pairs the program does not know are kept in place and written back unchanged.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,10 +34,16 @@ public:
     }
     std::string SaveToBytes() const;
 
-    // Reads a file; false when it does not exist (the first start). A damaged file loads what it can.
+    // Reads a file; false when it does not exist (the first start). A damaged file loads what it can
+    // and is kept as `path`.bak before the first save over it; a file that cannot be read at all (a
+    // folder, too large, no permission) loads nothing and is never saved over. Either is told in
+    // LoadProblem.
     bool LoadFromFile(const std::string& path);
-    // Writes the file safely: the previous file survives any failure. Throws EZeltaError.
-    void SaveToFile(const std::string& path) const;
+    // Writes the file safely: the previous file survives any failure. Throws EZeltaError, also for a
+    // file that could not be read at its load.
+    void SaveToFile(const std::string& path);
+    // What was wrong with the file at its load (Russian), empty when it was read whole.
+    const std::string& LoadProblem() const { return problem_; }
 
     // Booleans: true for any text except exactly "false"; written "true"/"false".
     static bool ToBool(std::string_view value) { return value != "false"; }
@@ -44,6 +51,9 @@ public:
 
 private:
     std::vector<TZeltaCalcOption> items_;
+    std::string problem_;
+    std::optional<std::string> damagedOriginal_; // kept as .bak before the first save
+    bool unreadable_ = false;                    // the file is left as it is
 };
 
 // The options file's place: beside the program when writable, otherwise the user's config folder.

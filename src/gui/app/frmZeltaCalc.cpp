@@ -13,6 +13,7 @@
 #include "chem/PeriodicTablePage.h"
 #include "common/BackgroundWriter.h"
 #include "common/Errors.h"
+#include "common/Files.h"
 #include "common/Log.h"
 #include "pipeline/PipelinePage.h"
 #include "units/UnitsPage.h"
@@ -336,7 +337,14 @@ void TZeltaCalcForm::ApplyShownState() {
 }
 
 bool TZeltaCalcForm::LoadOptions() {
-    if (!options_.LoadFromFile(optionsPath_)) return false;
+    // What saves killed before their rename left behind goes first.
+    for (const std::string& path : {optionsPath_, sessionPath_, calculator_->Model().Library.Path()})
+        RemoveStaleTemporaries(path);
+    const bool exists = options_.LoadFromFile(optionsPath_);
+    // A damaged or unreadable file is told once the window is up: never a reason not to start.
+    if (!options_.LoadProblem().empty())
+        QTimer::singleShot(0, this, [problem = options_.LoadProblem()] { ShowMessageBox(problem); });
+    if (!exists) return false;
     // Each key that applies is applied; one that does not (absent, not a number) is skipped.
     calculator_->ApplyOptions(options_);
     model_.ApplyOptions(options_);

@@ -351,5 +351,33 @@ TEST(UserLibrary, DamagedFileIsKeptAsBackupBeforeItsFirstRewrite) {
     }
 }
 
+TEST(UserLibrary, AFileThatCannotBeReadIsNeverRewritten) {
+    TTempDir dir;
+    // A folder of that name, and a file past the size a library may have (sparse: nothing written).
+    const std::string folder = dir.File("a/z_calc.fns"), huge = dir.File("z_calc.fns");
+    fs::create_directories(fs::path(folder) / "inside");
+    { std::ofstream(huge, std::ios::binary); }
+    fs::resize_file(huge, std::uintmax_t{200} << 20);
+    for (const std::string& path : {folder, huge}) {
+        TZtUserLibrary library(path);
+        TZtFuncList list;
+        try {
+            library.Load(list);
+            ADD_FAILURE() << "read " << path;
+        } catch (const EZeltaError& e) {
+            EXPECT_NE(std::string(e.what()).find(Ru("не удалось прочитать")), std::string::npos) << e.what();
+        }
+        list.AddUser("F")->Body = "1"; // a function saved later in the session
+        try {
+            library.Save(list);
+            ADD_FAILURE() << "rewrote " << path;
+        } catch (const EZeltaError& e) {
+            EXPECT_NE(std::string(e.what()).find(Ru("не перезаписывается")), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_TRUE(fs::is_directory(fs::path(folder) / "inside"));
+    EXPECT_EQ(fs::file_size(huge), std::uintmax_t{200} << 20);
+}
+
 } // namespace
 } // namespace zc

@@ -180,7 +180,16 @@ std::string DefaultLibraryPath() {
 
 TZtLibraryLoad TZtUserLibrary::Load(TZtFuncList& list) {
     damagedOriginal_.reset();
-    std::optional<std::string> bytes = ReadWholeFile(path_, kMaxLibraryBytes);
+    unreadable_.clear();
+    std::optional<std::string> bytes;
+    try {
+        bytes = ReadWholeFile(path_, kMaxLibraryBytes);
+    } catch (const EZeltaError& e) {
+        // Whatever the file holds was not read: it is never replaced by what was.
+        unreadable_ = e.what();
+        throw EZeltaError(Ru("Библиотеку функций не удалось прочитать: ") + unreadable_ +
+                          Ru(".\nФункции этого сеанса не будут записаны в неё."));
+    }
     if (!bytes) {
         TZtLibraryLoad missing;
         missing.Found = false;
@@ -192,6 +201,10 @@ TZtLibraryLoad TZtUserLibrary::Load(TZtFuncList& list) {
 }
 
 void TZtUserLibrary::Save(const TZtFuncList& list) {
+    if (!unreadable_.empty())
+        throw EZeltaError(Ru("Библиотека функций ") + Utf8To1251(path_) +
+                          Ru(" не была прочитана при запуске и не перезаписывается: ") + unreadable_ +
+                          Ru(".\nИзменение действует до конца сеанса."));
     const std::string bytes = SaveUserFunctions(list);
     if (damagedOriginal_) {
         WriteFileAtomically(BackupPath(), *damagedOriginal_);

@@ -39,16 +39,18 @@ public:
     std::string BackupPath() const { return path_ + ".bak"; }
 
     // Adds the file's functions to `list`. A missing file adds nothing; a file that exists but cannot
-    // be read throws EZeltaError.
+    // be read (no permission, a folder, too large) throws EZeltaError, and is then never rewritten.
     TZtLibraryLoad Load(TZtFuncList& list);
     // Rewrites the file safely from the list's library functions. When the file was damaged at its
     // load, the first rewrite keeps that original as BackupPath() beforehand, so nothing that could
-    // not be read is lost. Throws EZeltaError (the file is then unchanged).
+    // not be read is lost. Throws EZeltaError (the file is then unchanged), also for a file that
+    // could not be read at its load.
     void Save(const TZtFuncList& list);
 
 private:
     std::string path_;
     std::optional<std::string> damagedOriginal_; // kept until the first rewrite
+    std::string unreadable_; // why the file could not be read at its load; it is left as it is
 };
 
 } // namespace zc

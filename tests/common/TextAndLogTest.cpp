@@ -1,12 +1,14 @@
 // Code page 1251 text, checked floating-point helpers and the log writer.
 #include "common/CheckedMath.h"
 #include "common/Errors.h"
+#include "common/Files.h"
 #include "common/Log.h"
 #include "common/Text1251.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -390,6 +392,34 @@ TEST(ExceptionText, EveryMessageIsRussian) {
     EXPECT_EQ(ExceptionText(std::bad_alloc()),
               Ru("Недостаточно памяти для этого действия; программа продолжает работу."));
     EXPECT_EQ(ExceptionText(std::out_of_range("vector")), Ru("Внутренняя ошибка программы: ") + "vector");
+}
+
+} // namespace
+} // namespace zc
+
+namespace zc {
+namespace {
+
+TEST(FileErrors, ToldInRussianWithThePathAsTheUserWroteIt) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "zc_файлы_ошибки";
+    std::filesystem::create_directories(dir / "Папка");
+    const std::string folder = (dir / "Папка").string();
+    try {
+        ReadWholeFile(folder, 1000);
+        ADD_FAILURE() << "a folder read as a file";
+    } catch (const EZeltaError& e) {
+        EXPECT_EQ(Cp1251ToUtf8(e.what()), "не удаётся прочитать файл " + folder + ": это папка, а не файл");
+    }
+    try {
+        WriteFileAtomically((dir / "нет" / "z_calc.opt").string(), "x");
+        ADD_FAILURE() << "written into a missing folder";
+    } catch (const EZeltaError& e) {
+        EXPECT_NE(Cp1251ToUtf8(e.what()).find("нет такого файла или папки"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Cp1251ToUtf8(SystemErrorText(ENOSPC)), "нет места на диске");
+    EXPECT_EQ(Cp1251ToUtf8(SystemErrorText(EACCES)), "нет прав доступа");
+    EXPECT_EQ(Cp1251ToUtf8(SystemErrorText(12345)), "системная ошибка 12345");
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

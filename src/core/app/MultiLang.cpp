@@ -1,6 +1,7 @@
 #include "app/MultiLang.h"
 
 #include "common/Errors.h"
+#include "common/Text1251.h"
 
 #include <algorithm>
 #include <atomic>
@@ -41,8 +42,8 @@ std::string ReplaceAll(std::string_view s, std::string_view from, std::string_vi
     return out;
 }
 
-[[noreturn]] void Damaged(const char* what) {
-    throw EDataError(std::string("dictionary resource is damaged: ") + what);
+[[noreturn]] void Damaged(const std::string& what) {
+    throw EDataError(Ru("ресурс словаря повреждён: ") + what);
 }
 
 } // namespace
@@ -54,14 +55,14 @@ TmlBinDictAdapter TmlBinDictAdapter::Read(std::span<const unsigned char> data, s
     std::int32_t nodesSize = 0, poolSize = 0, root = -1;
     if (!ReadInt32(data, pos, nodesSize) || !ReadInt32(data, pos + 4, poolSize) ||
         !ReadInt32(data, pos + 8, root))
-        Damaged("block header cut short");
+        Damaged(Ru("заголовок блока оборван"));
     pos += 12;
-    if (nodesSize < 0 || poolSize < 0 || nodesSize % 16 != 0) Damaged("bad block sizes");
+    if (nodesSize < 0 || poolSize < 0 || nodesSize % 16 != 0) Damaged(Ru("неверные размеры блока"));
     if (data.size() - pos < static_cast<std::size_t>(nodesSize) ||
         data.size() - pos - nodesSize < static_cast<std::size_t>(poolSize))
-        Damaged("block cut short");
+        Damaged(Ru("блок оборван"));
     const std::int32_t count = nodesSize / 16;
-    if (root < -1 || root >= count) Damaged("bad root");
+    if (root < -1 || root >= count) Damaged(Ru("неверный корень дерева"));
     d.nodes_.resize(count);
     for (std::int32_t i = 0; i < count; ++i) {
         TNode& n = d.nodes_[i];
@@ -70,13 +71,14 @@ TmlBinDictAdapter TmlBinDictAdapter::Read(std::span<const unsigned char> data, s
         ReadInt32(data, p + 4, n.Right);
         ReadInt32(data, p + 8, n.KeyOffset);
         ReadInt32(data, p + 12, n.ValueOffset);
-        if (n.Left < -1 || n.Left >= count || n.Right < -1 || n.Right >= count) Damaged("bad node link");
+        if (n.Left < -1 || n.Left >= count || n.Right < -1 || n.Right >= count)
+            Damaged(Ru("неверная ссылка узла"));
         if (n.KeyOffset < 0 || n.KeyOffset >= poolSize || n.ValueOffset < 0 || n.ValueOffset >= poolSize)
-            Damaged("bad string offset");
+            Damaged(Ru("неверное смещение строки"));
     }
     pos += nodesSize;
     d.pool_.assign(reinterpret_cast<const char*>(data.data() + pos), poolSize);
-    if (poolSize > 0 && d.pool_.back() != '\0') Damaged("string pool not terminated");
+    if (poolSize > 0 && d.pool_.back() != '\0') Damaged(Ru("строки не завершены"));
     d.Root = count == 0 ? -1 : root;
     used = pos + poolSize;
     return d;
@@ -153,7 +155,7 @@ std::string BuildDictResource(std::string_view language,
 }
 
 void TmlDict::LoadFromBytes(std::span<const unsigned char> data) {
-    if (data.size() < 10) Damaged("header cut short");
+    if (data.size() < 10) Damaged(Ru("заголовок оборван"));
     std::int32_t hasKeys = 0, hasTexts = 0;
     ReadInt32(data, 2, hasKeys);
     ReadInt32(data, 6, hasTexts);

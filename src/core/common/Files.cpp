@@ -1,6 +1,7 @@
 #include "common/Files.h"
 
 #include "common/Errors.h"
+#include "common/Text1251.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -20,8 +21,10 @@
 namespace zc {
 namespace {
 
-std::string SystemError(const std::string& what, const std::string& path) {
-    return what + " " + path + ": " + std::strerror(errno);
+// "<what> <path>: <the system's reason>", in code page 1251; `what` is UTF-8 source text.
+std::string SystemError(const char* what, const std::string& path) {
+    const int error = errno;
+    return Ru(what) + " " + Utf8To1251(path) + ": " + SystemErrorText(error);
 }
 
 bool IsWritableDir(const std::string& dir) {
@@ -35,11 +38,56 @@ void MakeDirs(const std::string& dir) {
 
 } // namespace
 
+std::string SystemErrorText(int error) {
+    switch (error) {
+    case ENOENT:
+        return Ru("нет такого файла или папки");
+    case EACCES:
+    case EPERM:
+        return Ru("нет прав доступа");
+    case ENOSPC:
+        return Ru("нет места на диске");
+    case EDQUOT:
+        return Ru("исчерпана дисковая квота");
+    case EROFS:
+        return Ru("диск доступен только для чтения");
+    case EISDIR:
+        return Ru("это папка, а не файл");
+    case ENOTDIR:
+        return Ru("часть пути не является папкой");
+    case ENAMETOOLONG:
+        return Ru("слишком длинное имя файла");
+    case EMFILE:
+    case ENFILE:
+        return Ru("открыто слишком много файлов");
+    case EIO:
+        return Ru("ошибка ввода-вывода");
+    case EFBIG:
+        return Ru("файл слишком велик");
+    case ENOMEM:
+        return Ru("недостаточно памяти");
+    case EBUSY:
+    case ETXTBSY:
+        return Ru("файл занят");
+    case ELOOP:
+        return Ru("слишком много символических ссылок в пути");
+    case EEXIST:
+        return Ru("файл уже существует");
+    case EXDEV:
+        return Ru("файлы на разных дисках");
+    case ENODEV:
+    case ENXIO:
+        return Ru("устройство недоступно");
+    default:
+        return Ru("системная ошибка ") + std::to_string(error);
+    }
+}
+
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return std::nullopt;
-        throw EZeltaError(SystemError("cannot open", path));
+        throw EZeltaError(SystemError("не удаётся открыть файл", path));
     }
     // Read straight into a buffer of the file's size; grow only if the file grows meanwhile (or has no
     // size, as a pipe).
@@ -48,7 +96,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t ma
         ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
     if (expected > maxBytes) {
         ::close(fd);
-        throw EZeltaError("file too large: " + path);
+        throw EZeltaError(Ru("файл слишком велик: ") + Utf8To1251(path));
     }
     std::string data(expected + 1, '\0');
     std::size_t size = 0;
@@ -56,7 +104,7 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t ma
         if (size == data.size()) {
             if (data.size() > maxBytes) {
                 ::close(fd);
-                throw EZeltaError("file too large: " + path);
+                throw EZeltaError(Ru("файл слишком велик: ") + Utf8To1251(path));
             }
             data.resize(std::min(maxBytes + 1, data.size() * 2 + 65536));
         }
@@ -64,13 +112,13 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t ma
         if (got < 0) {
             if (errno == EINTR) continue;
             ::close(fd);
-            throw EZeltaError(SystemError("cannot read", path));
+            throw EZeltaError(SystemError("не удаётся прочитать файл", path));
         }
         if (got == 0) break;
         size += static_cast<std::size_t>(got);
     }
     ::close(fd);
-    if (size > maxBytes) throw EZeltaError("file too large: " + path);
+    if (size > maxBytes) throw EZeltaError(Ru("файл слишком велик: ") + Utf8To1251(path));
     data.resize(size);
     return data;
 }
@@ -83,7 +131,7 @@ bool FileExists(const std::string& path) {
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     std::string tmp = path + ".tmp-XXXXXX";
     int fd = ::mkstemp(tmp.data());
-    if (fd < 0) throw EZeltaError(SystemError("cannot create a file beside", path));
+    if (fd < 0) throw EZeltaError(SystemError("не удаётся создать временный файл рядом с", path));
     auto fail = [&](const char* what) {
         std::string message = SystemError(what, path);
         ::close(fd);
@@ -96,7 +144,7 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
         ssize_t put = ::write(fd, p, left);
         if (put < 0) {
             if (errno == EINTR) continue;
-            fail("cannot write");
+            fail("не удаётся записать файл");
         }
         p += put;
         left -= static_cast<std::size_t>(put);
@@ -107,14 +155,14 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
         ::fchmod(fd, st.st_mode & 07777);
     else
         ::fchmod(fd, 0644);
-    if (::fsync(fd) != 0) fail("cannot flush");
+    if (::fsync(fd) != 0) fail("не удаётся записать на диск файл");
     if (::close(fd) != 0) {
-        std::string message = SystemError("cannot close", path);
+        std::string message = SystemError("не удаётся закрыть файл", path);
         ::unlink(tmp.c_str());
         throw EZeltaError(message);
     }
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::string message = SystemError("cannot replace", path);
+        std::string message = SystemError("не удаётся заменить файл", path);
         ::unlink(tmp.c_str());
         throw EZeltaError(message);
     }
@@ -145,20 +193,20 @@ TMappedFile::TMappedFile(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return;
-        throw EZeltaError(SystemError("cannot open", path));
+        throw EZeltaError(SystemError("не удаётся открыть файл", path));
     }
     exists_ = true;
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        throw EZeltaError("not a regular file: " + path);
+        throw EZeltaError(Ru("это не файл: ") + Utf8To1251(path));
     }
     size_ = static_cast<std::size_t>(st.st_size);
     if (size_ > 0) {
         data_ = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
         if (data_ == MAP_FAILED) {
             data_ = nullptr;
-            std::string message = SystemError("cannot map", path);
+            std::string message = SystemError("не удаётся прочитать файл", path);
             ::close(fd);
             throw EZeltaError(message);
         }

@@ -7,6 +7,8 @@
 
 namespace zc {
 
+// The system's reason for a failure (an errno value), in Russian (code page 1251).
+std::string SystemErrorText(int error);
 // The file's bytes; nothing when it does not exist. Throws EZeltaError when it exists but cannot be
 // read or is larger than `maxBytes`.
 std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t maxBytes);

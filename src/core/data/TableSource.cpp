@@ -91,7 +91,7 @@ TZeltaCVSTable ParseTableSource(std::string_view src) {
             }
         }
     }
-    if (!haveTypes) throw EDataError("no !types line");
+    if (!haveTypes) throw EDataError(Ru("нет строки !types"));
     return table;
 }
 

@@ -127,7 +127,7 @@ bool TZeltaCVSTable::LoadFromBytes(std::span<const unsigned char> data) {
 }
 
 std::string TZeltaCVSTable::SaveToBytes() const {
-    if (types_.size() > 255) throw EDataError("a table has at most 255 columns");
+    if (types_.size() > 255) throw EDataError(Ru("в таблице не может быть больше 255 столбцов"));
     std::string out(1, static_cast<char>(types_.size()));
     out += types_;
     auto put32 = [&](std::uint32_t u) {
@@ -151,8 +151,7 @@ std::string TZeltaCVSTable::SaveToBytes() const {
                 break;
             case 'S': {
                 std::string s = CellText(v);
-                if (s.size() > 255)
-                    throw EDataError("a text cell holds at most 255 bytes: " + s.substr(0, 40));
+                if (s.size() > 255) throw EDataError(Ru("текст ячейки длиннее 255 байт: ") + s.substr(0, 40));
                 out += static_cast<char>(s.size());
                 out += s;
                 break;

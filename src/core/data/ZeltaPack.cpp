@@ -4,6 +4,7 @@
 #include "common/Errors.h"
 #include "common/Files.h"
 #include "common/Log.h"
+#include "common/Text1251.h"
 #include "data/uLZW.h"
 
 #include <cstdio>
@@ -115,7 +116,7 @@ bool TZeltaPack::OpenResTo(std::string_view name,
         return false;
     };
     if (!res) {
-        if (error) *error = "not in the pack";
+        if (error) *error = Ru("ресурса нет в пакете");
         return false;
     }
     Log().Write("  Res.Position: " + Hex8(res->Position));
@@ -123,7 +124,7 @@ bool TZeltaPack::OpenResTo(std::string_view name,
     Log().Write("  Res.Size: " + std::to_string(res->Size));
     if (res->PackSize < 4 || res->Position < 0 || static_cast<std::size_t>(res->Position) > image_.size() ||
         image_.size() - static_cast<std::size_t>(res->Position) < static_cast<std::size_t>(res->PackSize))
-        return fail("stored bytes lie outside the file");
+        return fail(Ru("байты ресурса лежат за пределами файла"));
     LogStep("OpenRes(1)", "Before Unpack");
     try {
         UnpackResourceTo(std::span<const unsigned char>(
@@ -154,10 +155,10 @@ std::string BuildPack(const std::vector<std::pair<std::string, std::string>>& re
     out.append(kHeaderSize - 8, '\0');
     std::string directory;
     for (const auto& [name, data] : resources) {
-        if (name.size() > kNameSize) throw EDataError("resource name longer than 96 bytes: " + name);
+        if (name.size() > kNameSize) throw EDataError(Ru("имя ресурса длиннее 96 байт: ") + name);
         const std::string stored = PackResource(data);
         if (out.size() + stored.size() > 0x7FFFFFFF || data.size() > 0x7FFFFFFF)
-            throw EDataError("the pack would pass 2 GiB");
+            throw EDataError(Ru("пакет превысил бы 2 ГиБ"));
         std::string entry(name);
         entry.resize(kNameSize, '\0');
         PutInt32(entry, static_cast<std::int32_t>(out.size()));

@@ -1,6 +1,7 @@
 #include "data/uLZW.h"
 
 #include "common/Errors.h"
+#include "common/Text1251.h"
 
 #include <array>
 #include <cstring>
@@ -346,20 +347,21 @@ namespace {
 
 // The unpacked length of a stored resource, checked against what its code stream can hold.
 std::size_t StoredLength(std::span<const unsigned char> stored) {
-    if (stored.size() < 4) throw EDataError("packed resource is shorter than its length field");
+    if (stored.size() < 4) throw EDataError(Ru("упакованный ресурс короче поля своей длины"));
     const std::int32_t n = static_cast<std::int32_t>(stored[0] | stored[1] << 8 | stored[2] << 16 |
                                                      static_cast<std::uint32_t>(stored[3]) << 24);
-    if (n < 0) throw EDataError("packed resource has a negative length");
+    if (n < 0) throw EDataError(Ru("у упакованного ресурса отрицательная длина"));
     if (static_cast<std::uint64_t>(n) > kLzwMaxUnpacked ||
         static_cast<std::uint64_t>(n) > TLzwPack::MaxUnpackedSize(stored.size() - 4))
-        throw EDataError("packed resource claims more bytes than it can hold");
+        throw EDataError(Ru("упакованный ресурс заявляет больше байтов, чем может содержать"));
     return static_cast<std::size_t>(n);
 }
 
 void Check(TLzwPack::TResult result) {
-    if (result == TLzwPack::TResult::Truncated) throw EDataError("packed resource ends before all its bytes");
+    if (result == TLzwPack::TResult::Truncated)
+        throw EDataError(Ru("упакованный ресурс обрывается раньше, чем кончаются его байты"));
     if (result == TLzwPack::TResult::Overflow)
-        throw EDataError("packed resource overflows the code dictionary");
+        throw EDataError(Ru("упакованный ресурс переполняет словарь кодов"));
 }
 
 } // namespace

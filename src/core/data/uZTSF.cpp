@@ -2,6 +2,7 @@
 
 #include "common/Errors.h"
 #include "common/Numbers.h"
+#include "common/Text1251.h"
 
 #include <cstring>
 
@@ -139,7 +140,7 @@ TZTSReader::TZTSReader(std::shared_ptr<const std::string> data, std::size_t begi
 
 std::unique_ptr<TZTSReader> TZTSReader::Open(std::shared_ptr<const std::string> data) {
     if (data->size() < kHeader || data->compare(0, 4, "ZTSF") != 0)
-        throw EDataError("not a tagged stream (no \"ZTSF\" header)");
+        throw EDataError(Ru("файл не в формате ZTSF (нет заголовка \"ZTSF\")"));
     const auto flags = static_cast<std::uint8_t>((*data)[4]);
     const std::size_t size = data->size();
     return std::make_unique<TZTSReader>(std::move(data), kHeader, size, flags);

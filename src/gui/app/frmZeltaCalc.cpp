@@ -173,8 +173,8 @@ bool TZeltaCalcForm::SaveSession(QString* error) {
         // Switched off: the next start begins with an empty page.
         if (std::remove(sessionPath_.c_str()) != 0 && errno != ENOENT) {
             if (error)
-                *error = Qs(Ru("не удаётся удалить ") + Utf8To1251(sessionPath_) + ": ") +
-                         QString::fromLocal8Bit(std::strerror(errno));
+                *error =
+                    Qs(Ru("не удаётся удалить ") + Utf8To1251(sessionPath_) + ": " + SystemErrorText(errno));
             return false;
         }
         return true;

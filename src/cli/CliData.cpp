@@ -40,6 +40,8 @@ int PackList(const std::string& file) {
         out += r.Name + "\t" + std::to_string(r.Size) + "\t" + std::to_string(r.PackSize) + "\n";
     }
     Out(out);
+    // The entries that could be read are listed; a damaged directory is still an error.
+    if (!pack.DirectoryProblem().empty()) throw EDataError(Utf8To1251(file) + ": " + pack.DirectoryProblem());
     return 0;
 }
 

@@ -164,8 +164,8 @@ TEST_F(CalcSessionTest, ValuesAtTheEndsOfTheRangeComeBack) {
 }
 
 TEST_F(CalcSessionTest, OutOfRangeSettingsKeepTheStartValues) {
-    const TCalcSessionResult r =
-        ParseCalcSession("[session]\r\nCaret=x,3\r\nBase=9\r\nAngle=-1\r\nModified=yes\r\n[end]\r\n");
+    const TCalcSessionResult r = ParseCalcSession(
+        "[session]\r\nCaret=x,3\r\nBase=9\r\nAngle=-1\r\nModified=yes\r\n[formula]\r\nCount=0\r\n[end]\r\n");
     ASSERT_TRUE(r.Session);
     EXPECT_EQ(r.Session->CaretLine, 0);
     EXPECT_EQ(r.Session->BaseIndex, 2);

@@ -26,6 +26,7 @@ using test::WriteFile;
 
 namespace fs = std::filesystem;
 using V = std::vector<std::string>;
+using namespace std::string_literals;
 
 // Lines given in UTF-8, joined with CR LF, in code page 1251: a file as a Windows editor writes it.
 std::string Ini(const std::vector<std::string>& utf8Lines) {
@@ -118,7 +119,6 @@ TEST(FormulaSet, DocumentLength) {
         int lines; // -1: refused
     };
     const TCase cases[] = {
-        {"", 0},
         {"[vars]\r\nx=1\r\n", 0},                  // no formula section: an empty document
         {"[formula]\r\n1=a\r\n", 0},               // no Count
         {"[formula]\r\nCount=\r\n1=a\r\n", 0},     // an empty Count
@@ -142,6 +142,16 @@ TEST(FormulaSet, DocumentLength) {
             ASSERT_TRUE(r.Set) << Cp1251ToUtf8(r.ErrorText);
             EXPECT_EQ(r.Set->Lines.size(), static_cast<std::size_t>(c.lines));
         }
+    }
+}
+
+TEST(FormulaSet, AFileThatIsNoFormulaSetIsRefused) {
+    // Nothing, a text, a picture's first bytes, an INI file of another program.
+    for (const std::string& file :
+         {""s, "just some text\r\nx=1\r\n"s, "\x89PNG\r\n\x1a\n\0\0"s, "[Settings]\r\nWidth=800\r\n"s}) {
+        const TZtFormulaSetResult r = ParseFormulaSet(file);
+        EXPECT_FALSE(r.Set) << file;
+        EXPECT_EQ(Cp1251ToUtf8(r.ErrorText).rfind("файл не является набором формул", 0), 0u) << file;
     }
 }
 

@@ -244,9 +244,13 @@ TEST(ZeltaPack, ADirectoryPastTheEndKeepsTheWholeEntries) {
         {"header cut short", image.substr(0, 20), 0},
         {"directory offset inside the data", patched(8, dir - 1), 2},
     };
+    EXPECT_EQ(TZeltaPack::FromBytes(image).DirectoryProblem(), "");
     for (const TCase& c : cases) {
         TZeltaPack pack = TZeltaPack::FromBytes(c.image);
         EXPECT_EQ(pack.Count(), c.count) << c.name;
+        // Every damage the directory shows is told (an offset inside the data reads as entries).
+        EXPECT_EQ(pack.DirectoryProblem().empty(), std::string(c.name) == "directory offset inside the data")
+            << c.name;
         if (c.count >= 1 && c.image.size() >= image.size() - 60) {
             const auto got = pack.OpenRes("a");
             EXPECT_TRUE(!got || *got == resources[0].second) << c.name;

@@ -184,6 +184,15 @@ TZtFormulaSetResult ParseFormulaSet(std::string_view bytes) {
     }
     TZtFormulaSet set;
 
+    // A file with none of a formula set's sections (a text, a picture, a table) is no formula set: it
+    // is refused rather than read as an empty document that would clear the page.
+    bool anyOwn = false;
+    for (const char* name : kOwnSections) anyOwn = anyOwn || FindSection(ini, name);
+    if (!anyOwn) {
+        result.ErrorText = Ru("файл не является набором формул: нет ни одного из разделов [formula], [vars], "
+                              "[measure], [descriptions]");
+        return result;
+    }
     if (const TIniSection* formula = FindSection(ini, "formula")) {
         std::unordered_map<std::string, const TIniEntry*> byKey;
         for (const TIniEntry* e : DistinctEntries(formula)) byKey.emplace(UpperCase1251(e->Key), e);

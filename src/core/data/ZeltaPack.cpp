@@ -67,21 +67,25 @@ void TZeltaPack::ReadDirectory() {
         throw EDataError(text);
     }
     if (image_.size() < kHeaderSize) {
-        LogStep("GenError", "header cut short; no resources");
+        directoryProblem_ = Ru("заголовок пакета оборван, ресурсов нет");
+        LogStep("GenError", directoryProblem_);
         return;
     }
     const std::int32_t dirOffset = ReadInt32(image_, 8);
     const std::int32_t count = ReadInt32(image_, 12);
     if (dirOffset < 0 || count < 0) {
-        LogStep("GenError", "negative directory offset or count; no resources");
+        directoryProblem_ = Ru("отрицательное смещение или число записей оглавления, ресурсов нет");
+        LogStep("GenError", directoryProblem_);
         return;
     }
     const std::size_t room =
         static_cast<std::size_t>(dirOffset) <= image_.size() ? image_.size() - dirOffset : 0;
     std::size_t usable = std::min<std::size_t>(static_cast<std::size_t>(count), room / kEntrySize);
-    if (usable < static_cast<std::size_t>(count))
-        LogStep("GenError", "directory runs past the end of the file; " + std::to_string(usable) + " of " +
-                                std::to_string(count) + " entries kept");
+    if (usable < static_cast<std::size_t>(count)) {
+        directoryProblem_ = Ru("оглавление пакета выходит за конец файла: прочитано записей ") +
+                            std::to_string(usable) + Ru(" из ") + std::to_string(count);
+        LogStep("GenError", directoryProblem_);
+    }
     entries_.reserve(usable);
     for (std::size_t i = 0; i < usable; ++i) {
         const std::size_t at = static_cast<std::size_t>(dirOffset) + i * kEntrySize;

@@ -40,6 +40,9 @@ public:
     bool OpenResTo(std::string_view name, const std::function<void(const unsigned char*, std::size_t)>& sink,
                    std::string* error = nullptr) const;
     bool Exists() const { return exists_; }
+    // What was wrong with the pack's directory (Russian); empty when it was read whole. The entries
+    // that could be read stay usable.
+    const std::string& DirectoryProblem() const { return directoryProblem_; }
     const std::string& FileName() const { return fileName_; }
 
 private:
@@ -52,6 +55,7 @@ private:
     std::string_view image_;            // the whole pack
     bool exists_ = false;
     std::vector<TZeltaPackRes> entries_;
+    std::string directoryProblem_;
 };
 
 // The bytes of a new pack holding the given resources, in order. Throws EDataError for a name longer

@@ -18,6 +18,10 @@ void Out(std::string_view cp1251) {
     std::fwrite(u.data(), 1, u.size(), stdout);
 }
 
+void OutUtf8(std::string_view utf8) {
+    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+}
+
 void Err(std::string_view cp1251) {
     std::string u = Cp1251ToUtf8(cp1251);
     std::fwrite(u.data(), 1, u.size(), stderr);
@@ -36,8 +40,6 @@ std::string ReadInput(const std::string& path) {
     return data;
 }
 
-namespace {
-
 bool IsUtf8(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
@@ -50,8 +52,6 @@ bool IsUtf8(std::string_view s) {
     }
     return true;
 }
-
-} // namespace
 
 std::string DocumentText(std::string_view bytes) {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);

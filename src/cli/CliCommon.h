@@ -16,6 +16,10 @@ public:
 // Writes code page 1251 text to standard output or error as UTF-8.
 void Out(std::string_view cp1251);
 void Err(std::string_view cp1251);
+// Writes UTF-8 text to standard output as it is.
+void OutUtf8(std::string_view utf8);
+// True when the bytes are UTF-8 throughout.
+bool IsUtf8(std::string_view bytes);
 // Reads a file (or standard input for "-") as bytes; throws EZeltaError when it cannot.
 std::string ReadInput(const std::string& path);
 // A text file's bytes as code page 1251: UTF-8 (a leading byte-order mark dropped), or, when the bytes

@@ -112,11 +112,29 @@ TZtCalcOutcome EvaluateDocument(TZtCalculator& engine, std::vector<std::string>&
     return multi.Recompute(lines, inputs);
 }
 
+TReadDocument ReadDocument(std::string_view bytes) {
+    TReadDocument doc;
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    doc.Lines = SplitLines(DocumentText(bytes));
+    if (IsUtf8(bytes)) {
+        doc.Utf8Lines = SplitLines(bytes);
+        if (doc.Utf8Lines.size() != doc.Lines.size()) doc.Utf8Lines.clear();
+    }
+    doc.Before = doc.Lines;
+    return doc;
+}
+
 int PrintDocument(const TEvalOptions& o, const TZtCalculator& engine, const std::vector<std::string>& lines,
-                  const TZtCalcOutcome& outcome) {
+                  const TZtCalcOutcome& outcome, const TReadDocument* read) {
     std::string out;
     if (o.result) {
         out = outcome.ResultText + "\n";
+    } else if (read && !read->Utf8Lines.empty() && read->Utf8Lines.size() == lines.size()) {
+        // Printed in UTF-8 straight away: each line with the characters it came with.
+        std::string text;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            text += RestoreUtf8Line(read->Utf8Lines[i], read->Before[i], lines[i]) + "\n";
+        OutUtf8(text);
     } else {
         for (const std::string& line : lines) out += line + "\n";
     }
@@ -147,9 +165,10 @@ int RunEval(const std::vector<std::string>& args) {
     AddTypedValues(o, inputs);
     TZtCalculator engine;
     SetUpEngine(o, engine);
-    std::vector<std::string> lines = SplitLines(DocumentText(ReadInput(o.haveFile ? o.file : "-")));
+    TReadDocument doc = ReadDocument(ReadInput(o.haveFile ? o.file : "-"));
+    std::vector<std::string> lines = doc.Lines;
     const TZtCalcOutcome outcome = EvaluateDocument(engine, lines, inputs);
-    return PrintDocument(o, engine, lines, outcome);
+    return PrintDocument(o, engine, lines, outcome, &doc);
 }
 
 int RunDict(const std::vector<std::string>& args) {

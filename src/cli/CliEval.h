@@ -37,9 +37,18 @@ void SetUpEngine(const TEvalOptions& o, TZtCalculator& engine);
 // into `lines`.
 TZtCalcOutcome EvaluateDocument(TZtCalculator& engine, std::vector<std::string>& lines,
                                 const TZtVarList& inputs);
+// A document as read: its lines in code page 1251 and, when it came in UTF-8, the lines as they came,
+// so that characters the code page lacks are printed back as they were.
+struct TReadDocument {
+    std::vector<std::string> Lines;
+    std::vector<std::string> Utf8Lines; // empty when the document was not UTF-8
+    std::vector<std::string> Before;    // Lines as read, before the calculation wrote into them
+};
+TReadDocument ReadDocument(std::string_view bytes);
+
 // Prints the document (or only the result) and the variables as asked, the error to standard error.
-// Returns the exit status.
+// Returns the exit status. With `read`, the lines go out with the characters they came with.
 int PrintDocument(const TEvalOptions& o, const TZtCalculator& engine, const std::vector<std::string>& lines,
-                  const TZtCalcOutcome& outcome);
+                  const TZtCalcOutcome& outcome, const TReadDocument* read = nullptr);
 
 } // namespace zc::cli

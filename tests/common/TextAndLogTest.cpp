@@ -424,3 +424,29 @@ TEST(FileErrors, ToldInRussianWithThePathAsTheUserWroteIt) {
 
 } // namespace
 } // namespace zc
+
+namespace zc {
+namespace {
+
+TEST(Text1251, RestoreUtf8LineKeepsWhatTheChangeLeft) {
+    struct Case {
+        const char* original; // UTF-8
+        const char* after;    // UTF-8 of the code page 1251 text after the change
+        const char* want;
+    } cases[] = {
+        {"x = // ü 😀", "x =5 // ? ?", "x =5 // ü 😀"},               // a result written, the comment kept
+        {"a := 1.5 // 中文", "a := 1,5 // ??", "a := 1,5 // 中文"}, // a separator changed
+        {"// ü", "// ü", "// ü"},                                   // nothing changed
+        {"ü", "", ""},                                              // everything went
+        {"😀😀", "x??", "x😀😀"},                                       // written in front
+    };
+    for (const Case& c : cases) {
+        const std::string before = Utf8To1251(c.original);
+        EXPECT_EQ(RestoreUtf8Line(c.original, before, Utf8To1251(c.after)), c.want) << c.original;
+    }
+    // A line that was not taken one byte a character comes back as the code page has it.
+    EXPECT_EQ(RestoreUtf8Line("ab", "abc", "abd"), "abd");
+}
+
+} // namespace
+} // namespace zc

@@ -1,7 +1,9 @@
 #include "common/Text1251.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace zc {
 namespace {
@@ -188,6 +190,30 @@ std::string TrimLeftBlanks(std::string_view s) {
     std::size_t b = 0;
     while (b < s.size() && IsBlank(s[b])) ++b;
     return std::string(s.substr(b));
+}
+
+std::string RestoreUtf8Line(std::string_view originalUtf8, std::string_view before, std::string_view after) {
+    // The original's characters, each as its bytes.
+    std::vector<std::string_view> chars;
+    for (std::size_t i = 0; i < originalUtf8.size();) {
+        const unsigned char c = static_cast<unsigned char>(originalUtf8[i]);
+        const std::size_t len = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        chars.push_back(originalUtf8.substr(i, std::min(len, originalUtf8.size() - i)));
+        i += len;
+    }
+    if (chars.size() != before.size()) return Cp1251ToUtf8(after); // not taken one byte a character
+    // The unchanged head and tail keep their characters; what lies between is the change's.
+    std::size_t head = 0;
+    while (head < before.size() && head < after.size() && before[head] == after[head]) ++head;
+    std::size_t tail = 0;
+    while (tail < before.size() - head && tail < after.size() - head &&
+           before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    std::string out;
+    for (std::size_t i = 0; i < head; ++i) out += chars[i];
+    out += Cp1251ToUtf8(after.substr(head, after.size() - head - tail));
+    for (std::size_t i = before.size() - tail; i < before.size(); ++i) out += chars[i];
+    return out;
 }
 
 } // namespace zc

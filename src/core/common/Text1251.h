@@ -11,6 +11,10 @@ namespace zc {
 std::string Utf8To1251(std::string_view utf8);
 // Code page 1251 to UTF-8.
 std::string Cp1251ToUtf8(std::string_view text);
+// A line of valid UTF-8 taken into code page 1251 one byte per character (`before`: a character the
+// code page lacks became "?") and changed there (`after`), back in UTF-8: what the change left as it
+// was keeps its own characters, so nothing outside the code page is lost where nothing was written.
+std::string RestoreUtf8Line(std::string_view originalUtf8, std::string_view before, std::string_view after);
 // Appends a character of the Basic Multilingual Plane (code point below 0x10000) in UTF-8.
 void AppendUtf8(std::string& out, char32_t cp);
 // A UTF-8 source literal in code page 1251, for Russian texts written in the code.

@@ -178,7 +178,9 @@ int Convert(const std::vector<std::string>& args) {
         }
     }
     TMagnitudeList catalogue;
-    catalogue.LoadFromPack(packPath);
+    std::string problem;
+    catalogue.LoadFromPack(packPath, &problem);
+    if (!problem.empty()) throw EDataError(Utf8To1251(packPath) + ": " + problem);
     if (catalogue.Count() == 0)
         throw EZeltaError(Ru("каталог единиц пуст или не найден: ") + Utf8To1251(packPath));
     if (list) {

@@ -1,6 +1,7 @@
 // The resource pack: header and directory layout, lookups by name, damaged packs and files.
 #include "data/ZeltaPack.h"
 #include "TestFiles.h"
+#include "common/Crc32.h"
 #include "common/Errors.h"
 #include "common/Text1251.h"
 #include "data/uLZW.h"
@@ -48,9 +49,14 @@ std::string Header(std::int32_t dirOffset, std::int32_t count) {
 }
 
 // One 120-byte directory entry: the name in 96 bytes, Position, Size, PackSize, 12 reserved bytes.
-std::string Entry(std::string name, std::int32_t position, std::int32_t size, std::int32_t packSize) {
+// A directory entry; with `data`, its reserved bytes carry the check value as the builder writes it.
+std::string Entry(std::string name, std::int32_t position, std::int32_t size, std::int32_t packSize,
+                  const std::string* data = nullptr) {
     name.resize(96, '\0');
-    return name + Int32(position) + Int32(size) + Int32(packSize) + std::string(12, '\0');
+    const std::string reserved =
+        data ? "ZCRC" + Int32(static_cast<std::int32_t>(Crc32(*data))) + std::string(4, '\0')
+             : std::string(12, '\0');
+    return name + Int32(position) + Int32(size) + Int32(packSize) + reserved;
 }
 
 // "abab" as stored: N = 4, then Clear, 'a', 'b', 258, End in nine-bit codes.
@@ -105,9 +111,10 @@ TEST(ZeltaPack, BuildPackLayout) {
     EXPECT_EQ(image.substr(32 + s1.size(), s2.size()), s2);
     ASSERT_EQ(image.size(), dirOffset + 240);
     EXPECT_EQ(image.substr(dirOffset, 120), Entry("envf.dat", 32, static_cast<std::int32_t>(first.size()),
-                                                  static_cast<std::int32_t>(s1.size())));
-    EXPECT_EQ(image.substr(dirOffset + 120, 120),
-              Entry("b", static_cast<std::int32_t>(32 + s1.size()), 0, static_cast<std::int32_t>(s2.size())));
+                                                  static_cast<std::int32_t>(s1.size()), &first));
+    EXPECT_EQ(image.substr(dirOffset + 120, 120), Entry("b", static_cast<std::int32_t>(32 + s1.size()), 0,
+                                                        static_cast<std::int32_t>(s2.size()), &second));
+    EXPECT_EQ(Crc32("123456789"), 0xCBF43926u); // the check value of the polynomial
 
     // An empty pack is the header alone.
     EXPECT_EQ(BuildPack({}), Header(32, 0));
@@ -212,9 +219,32 @@ TEST(ZeltaPack, DamagedEntriesGiveNothing) {
     std::string otherSize = image;
     PutInt32At(otherSize, dir + 100, 999);
     EXPECT_EQ(TZeltaPack::FromBytes(otherSize).OpenRes("a"), resources[0].second);
+    // A stored length cut shorter decodes into fewer bytes than were packed: the check value tells;
+    // a pack without check values gives those bytes, as it always did.
     std::string shorterN = image;
     PutInt32At(shorterN, 32, 9);
+    std::string error;
+    EXPECT_EQ(TZeltaPack::FromBytes(shorterN).OpenRes("a", &error), std::nullopt);
+    EXPECT_EQ(Cp1251ToUtf8(error), "контрольная сумма не сходится: ресурс повреждён");
+    shorterN.replace(dir + 108, 12, std::string(12, '\0'));
     EXPECT_EQ(TZeltaPack::FromBytes(shorterN).OpenRes("a"), resources[0].second.substr(0, 9));
+}
+
+TEST(ZeltaPack, AFlippedBitGivesTheExactDataOrNothing) {
+    // A bit flipped in a packed table once decoded into other numbers without a word.
+    const std::string data = "1.2345e6\tMPa\tкгс/см2\t98066.5\t0.000145037738\tpsi\t6894.75729";
+    const std::string image = BuildPack({{"envf.dat", data}});
+    const std::size_t stored = PackResource(data).size();
+    int refused = 0;
+    for (std::size_t byte = 32 + 4; byte < 32 + stored; ++byte)
+        for (int bit = 0; bit < 8; ++bit) {
+            std::string damaged = image;
+            damaged[byte] = static_cast<char>(damaged[byte] ^ (1 << bit));
+            const auto got = TZeltaPack::FromBytes(damaged).OpenRes("envf.dat");
+            EXPECT_TRUE(!got || *got == data) << "byte " << byte << " bit " << bit;
+            refused += !got;
+        }
+    EXPECT_GT(refused, 0);
 }
 
 TEST(ZeltaPack, ADirectoryPastTheEndKeepsTheWholeEntries) {

@@ -1,6 +1,7 @@
 #include "data/ZeltaPack.h"
 
 #include "app/MultiLang.h"
+#include "common/Crc32.h"
 #include "common/Errors.h"
 #include "common/Files.h"
 #include "common/Log.h"
@@ -17,6 +18,8 @@ namespace {
 constexpr std::size_t kHeaderSize = 32;
 constexpr std::size_t kEntrySize = 120;
 constexpr std::size_t kNameSize = 96;
+// Marks a directory entry whose reserved bytes hold the CRC-32 of the unpacked resource.
+constexpr std::string_view kCrcTag = "ZCRC";
 constexpr char kMagic[] = "ZeltaPak";
 
 std::int32_t ReadInt32(std::string_view s, std::size_t pos) {
@@ -95,6 +98,11 @@ void TZeltaPack::ReadDirectory() {
         r.Position = ReadInt32(image_, at + 96);
         r.Size = ReadInt32(image_, at + 100);
         r.PackSize = ReadInt32(image_, at + 104);
+        // The entry's reserved bytes may carry the check value of the unpacked bytes.
+        if (image_.compare(at + 108, 4, kCrcTag) == 0) {
+            r.HasCrc = true;
+            r.Crc = static_cast<std::uint32_t>(ReadInt32(image_, at + 112));
+        }
         entries_.push_back(std::move(r));
     }
 }
@@ -130,15 +138,22 @@ bool TZeltaPack::OpenResTo(std::string_view name,
         image_.size() - static_cast<std::size_t>(res->Position) < static_cast<std::size_t>(res->PackSize))
         return fail(Ru("байты ресурса лежат за пределами файла"));
     LogStep("OpenRes(1)", "Before Unpack");
+    TCrc32 crc;
     try {
         UnpackResourceTo(std::span<const unsigned char>(
                              reinterpret_cast<const unsigned char*>(image_.data()) + res->Position,
                              static_cast<std::size_t>(res->PackSize)),
-                         sink);
+                         [&](const unsigned char* p, std::size_t n) {
+                             crc.Add(p, n);
+                             sink(p, n);
+                         });
     } catch (const EDataError& e) {
         return fail(e.what());
     }
     LogStep("OpenRes(1)", "After Unpack");
+    // A resource that decodes into other bytes than were packed is damaged, not data.
+    if (res->HasCrc && crc.Value() != res->Crc)
+        return fail(Ru("контрольная сумма не сходится: ресурс повреждён"));
     return true;
 }
 
@@ -168,7 +183,9 @@ std::string BuildPack(const std::vector<std::pair<std::string, std::string>>& re
         PutInt32(entry, static_cast<std::int32_t>(out.size()));
         PutInt32(entry, static_cast<std::int32_t>(data.size()));
         PutInt32(entry, static_cast<std::int32_t>(stored.size()));
-        entry.append(12, '\0');
+        entry += kCrcTag;
+        PutInt32(entry, static_cast<std::int32_t>(Crc32(data)));
+        entry.append(4, '\0');
         directory += entry;
         out += stored;
     }

@@ -19,6 +19,8 @@ struct TZeltaPackRes {
     std::int32_t Position = 0;
     std::int32_t PackSize = 0;
     std::int32_t Size = 0;
+    bool HasCrc = false;   // the pack keeps a check value of the unpacked bytes (older packs do not)
+    std::uint32_t Crc = 0; // CRC-32 of the unpacked bytes
 };
 
 class TZeltaPack {
@@ -33,7 +35,7 @@ public:
     const TZeltaPackRes* Items(int index) const;
     const TZeltaPackRes* FindRes(std::string_view name) const; // the first of that name, exact bytes
     // The unpacked bytes of the resource, or nothing when it is missing or damaged (logged; `error`
-    // then tells which).
+    // then tells which). A resource with a check value that the unpacked bytes do not match is damaged.
     std::optional<std::string> OpenRes(std::string_view name, std::string* error = nullptr) const;
     // The same, handed to a sink piece by piece (for large resources); false when missing or damaged.
     // On damage the sink may have received part of the bytes.

@@ -69,12 +69,16 @@ void TMagnitudeList::BuildFrom(const TZeltaCVSTable& table) {
     }
 }
 
-void TMagnitudeList::LoadFromPack(const std::string& packPath) {
+void TMagnitudeList::LoadFromPack(const std::string& packPath, std::string* problem) {
     Items.clear();
     Groups.clear();
     TZeltaPack pack(packPath);
-    std::optional<std::string> bytes = pack.OpenRes("envf.dat");
-    if (!bytes) return;
+    std::string error;
+    std::optional<std::string> bytes = pack.OpenRes("envf.dat", &error);
+    if (!bytes) {
+        if (problem && pack.FindRes("envf.dat")) *problem = Ru("ресурс envf.dat: ") + error;
+        return;
+    }
     TZeltaCVSTable table;
     table.LoadFromBytes(*bytes);
     BuildFrom(table);

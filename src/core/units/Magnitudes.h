@@ -30,8 +30,9 @@ class TMagnitudeList {
 public:
     // Builds the catalogue from the table (rows in display order).
     void BuildFrom(const TZeltaCVSTable& table);
-    // Builds it from the pack file; a missing pack or resource leaves it empty.
-    void LoadFromPack(const std::string& packPath);
+    // Builds it from the pack file; a missing pack or resource leaves it empty. `problem` tells why a
+    // resource that is there could not be read (damaged), empty otherwise.
+    void LoadFromPack(const std::string& packPath, std::string* problem = nullptr);
 
     int Count() const { return static_cast<int>(Items.size()); }
     std::vector<TMagnitude> Items;

@@ -4,6 +4,7 @@
 #include "app/MultiLangQt.h"
 #include "app/QtText.h"
 #include "app/SessionEnd.h"
+#include "app/SingleInstance.h"
 #include "app/ZeltaCalcOptions.h"
 #include "app/ZeltaDialogs.h"
 #include "app/frmZeltaCalc.h"
@@ -156,10 +157,24 @@ int main(int argc, char** argv) {
         args.push_back(zc::FromQs(list[i]));
     }
 
-    zc::TZeltaCalcForm form(zc::DefaultOptionsPath(), args);
+    // The screenshot and start-up probe runs save nothing a user typed: they may run beside the program.
+    const bool looking = startupProbe || !screenshotDir.isEmpty();
+    const std::string optionsPath = zc::DefaultOptionsPath();
+    // One copy per settings folder: a second start calls the first one up and ends.
+    zc::TSingleInstance instance;
+    const std::string settingsFolder = optionsPath.substr(0, optionsPath.rfind('/'));
+    if (!looking && !instance.Claim(settingsFolder)) {
+        if (zc::TSingleInstance::SendToRunning(settingsFolder, list.mid(1))) return 0;
+        std::fputs(zc::Cp1251ToUtf8(
+                       zc::Ru("zeltacalc: запущенная копия программы не отвечает; запускается ещё одна.\n"))
+                       .c_str(),
+                   stderr);
+    }
+
+    zc::TZeltaCalcForm form(optionsPath, args);
+    QObject::connect(&instance, &zc::TSingleInstance::Called, &form, [&form] { form.CallUp(); });
     const bool firstStart = !form.LoadOptions();
     // The screenshot and start-up probe runs leave the user's document alone.
-    const bool looking = startupProbe || !screenshotDir.isEmpty();
     if (!looking) form.RestoreSession();
     if (form.Model().Mode != 0 && form.Model().TrayStart) form.RegisterHotKey();
     if (form.Model().TrayStart)

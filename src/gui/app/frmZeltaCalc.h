@@ -52,6 +52,9 @@ public:
     static constexpr int kTitleBarEstimate = 30;
     // "Выход" and Ctrl+Q: really closes, also in the notification area.
     void Quit();
+    // Another start of the program asked for this window: shown and brought forward, as the
+    // notification-area icon does.
+    void CallUp() { RestoreFromTray(); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -337,3 +337,31 @@ TEST(Options, TemporariesOfKilledSavesGoAtTheNextStart) {
 
 } // namespace
 } // namespace zc
+
+namespace zc {
+namespace {
+
+TEST(Options, ASaveKeepsWhatAnotherCopyWroteMeanwhile) {
+    TTempDir dir;
+    const std::string path = (dir.Path() / "z_calc.opt").string();
+    TZeltaCalcOptions start;
+    start.Set("HotKey", "67");
+    start.SaveToFile(path);
+    TZeltaCalcOptions first, second;
+    ASSERT_TRUE(first.LoadFromFile(path));
+    ASSERT_TRUE(second.LoadFromFile(path));
+    second.Set("HotKey", "70");
+    second.Set("edEnterF", "H2O");
+    second.SaveToFile(path);
+    first.Set("HotKey", "68");
+    first.Set("Compact", "true");
+    first.SaveToFile(path);
+    TZeltaCalcOptions back;
+    ASSERT_TRUE(back.LoadFromFile(path));
+    EXPECT_EQ(back.Get("HotKey"), "68");    // the saving copy's own value wins
+    EXPECT_EQ(back.Get("edEnterF"), "H2O"); // the other's new key is kept
+    EXPECT_EQ(back.Get("Compact"), "true");
+}
+
+} // namespace
+} // namespace zc

@@ -379,5 +379,38 @@ TEST(UserLibrary, AFileThatCannotBeReadIsNeverRewritten) {
     EXPECT_EQ(fs::file_size(huge), std::uintmax_t{200} << 20);
 }
 
+TEST(UserLibrary, TwoCopiesNeverLoseEachOthersFunctions) {
+    TTempDir dir;
+    const std::string path = dir.File("z_calc.fns");
+    {
+        TZtUserLibrary library(path);
+        TZtFuncList list;
+        library.Load(list);
+        list.AddUser("F")->Body = "1";
+        library.Save(list);
+    }
+    TZtUserLibrary one(path), two(path);
+    TZtFuncList oneList, twoList;
+    one.Load(oneList);
+    two.Load(twoList);
+    twoList.AddUser("G")->Body = "2";
+    two.Save(twoList);
+    oneList.AddUser("H")->Body = "3";
+    one.Save(oneList);              // G, saved by the other copy meanwhile, stays
+    EXPECT_TRUE(oneList.Find("G")); // and shows in this copy's list too
+    TZtFuncList back;
+    TZtUserLibrary(path).Load(back);
+    for (const char* name : {"F", "G", "H"}) EXPECT_TRUE(back.Find(name)) << name;
+
+    // A function deleted here is not brought back from the file.
+    oneList.Remove("F");
+    one.NoteDeleted("F");
+    one.Save(oneList);
+    TZtFuncList after;
+    TZtUserLibrary(path).Load(after);
+    EXPECT_FALSE(after.Find("F"));
+    EXPECT_TRUE(after.Find("G"));
+}
+
 } // namespace
 } // namespace zc

@@ -100,6 +100,17 @@ void TZeltaCalcOptions::SaveToFile(const std::string& path) {
     if (unreadable_)
         throw EZeltaError(Ru("файл настроек ") + Utf8To1251(path) +
                           Ru(" не был прочитан при запуске и не перезаписывается"));
+    // Keys another writer put in the file since it was read are kept (the pairs this list has win).
+    try {
+        if (const std::optional<std::string> current = ReadWholeFile(path, kMaxFileBytes)) {
+            TZeltaCalcOptions theirs;
+            theirs.LoadFromBytes(std::string_view(*current));
+            for (const TZeltaCalcOption& o : theirs.items_)
+                if (!Find(o.Name)) items_.push_back(o);
+        }
+    } catch (const EZeltaError&) {
+        // Unreadable now: nothing of it can be kept; the write below says what is wrong.
+    }
     // What could not be read of a damaged file is kept before it is written over.
     if (damagedOriginal_) {
         WriteFileAtomically(path + ".bak", *damagedOriginal_);

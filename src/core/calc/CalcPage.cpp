@@ -296,6 +296,7 @@ bool TCalcPage::DeleteFunction(std::string_view name) {
     const TZtFuncInfo* info = Engine.Functions.FindUser(name);
     if (!info || info->Kind != 1) return false;
     Engine.Functions.Remove(name);
+    Library.NoteDeleted(name);
     Library.Save(Engine.Functions);
     return true;
 }

@@ -200,11 +200,39 @@ TZtLibraryLoad TZtUserLibrary::Load(TZtFuncList& list) {
     return result;
 }
 
-void TZtUserLibrary::Save(const TZtFuncList& list) {
+void TZtUserLibrary::MergeOthers(TZtFuncList& list) const {
+    // What another writer put in the file since it was read is kept: a function this list does not
+    // have, unless it was deleted here.
+    std::optional<std::string> current;
+    try {
+        current = ReadWholeFile(path_, kMaxLibraryBytes);
+    } catch (const EZeltaError&) {
+        return; // nothing of it can be kept; the save says what goes wrong with the file
+    }
+    if (!current) return;
+    TZtFuncList theirs(false);
+    LoadUserFunctions(theirs, *current);
+    for (int i = 0; i < theirs.Count(); ++i) {
+        const TZtFuncInfo& f = theirs.Item(i);
+        if (f.Kind != 1 || list.Find(f.Name) || deleted_.count(UpperCase1251(f.Name))) continue;
+        if (TZtFuncInfo* added = list.AddUser(f.Name)) {
+            added->Body = f.Body;
+            added->Params = f.Params;
+            added->Description = f.Description;
+        }
+    }
+}
+
+void TZtUserLibrary::NoteDeleted(std::string_view name) {
+    deleted_.insert(UpperCase1251(name));
+}
+
+void TZtUserLibrary::Save(TZtFuncList& list) {
     if (!unreadable_.empty())
         throw EZeltaError(Ru("Библиотека функций ") + Utf8To1251(path_) +
                           Ru(" не была прочитана при запуске и не перезаписывается: ") + unreadable_ +
                           Ru(".\nИзменение действует до конца сеанса."));
+    MergeOthers(list);
     const std::string bytes = SaveUserFunctions(list);
     if (damagedOriginal_) {
         WriteFileAtomically(BackupPath(), *damagedOriginal_);

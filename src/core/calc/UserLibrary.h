@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace zc {
@@ -44,13 +45,19 @@ public:
     // Rewrites the file safely from the list's library functions. When the file was damaged at its
     // load, the first rewrite keeps that original as BackupPath() beforehand, so nothing that could
     // not be read is lost. Throws EZeltaError (the file is then unchanged), also for a file that
-    // could not be read at its load.
-    void Save(const TZtFuncList& list);
+    // could not be read at its load. Functions another copy of the program wrote to the file since it
+    // was read are kept: they join `list` before it is written.
+    void Save(TZtFuncList& list);
+    // A function deleted from the list: a copy of it still in the file is not brought back.
+    void NoteDeleted(std::string_view name);
 
 private:
     std::string path_;
     std::optional<std::string> damagedOriginal_; // kept until the first rewrite
     std::string unreadable_; // why the file could not be read at its load; it is left as it is
+    std::unordered_set<std::string> deleted_; // upper-case names deleted from the list
+
+    void MergeOthers(TZtFuncList& list) const;
 };
 
 } // namespace zc

@@ -477,7 +477,11 @@ private slots:
         file.close();
         QString message;
         WithModal(
-            guard_, [this] { page_->LoadLibrary(); },
+            guard_,
+            [this] {
+                page_->LoadLibrary();
+                QTest::qWait(50); // told once the event loop runs
+            },
             [&message](QWidget* modal) {
                 message = ModalText(modal);
                 Reject(modal);

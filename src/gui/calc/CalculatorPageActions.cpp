@@ -11,6 +11,7 @@
 #include "calc/ZCalcOptionsForm.h"
 #include "calc/ZtFindDialog.h"
 #include "chem/ZeltaChemicalPaint.h"
+#include "common/Errors.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -30,10 +31,17 @@ namespace zc {
 
 void TCalculatorPage::LoadLibrary() {
     TZtLibraryLoad load;
-    RunGuarded([&] { load = page_.LoadLibrary(); });
+    std::string problem;
+    try {
+        load = page_.LoadLibrary();
+        if (load.Damaged()) problem = load.ReportText(page_.Library.Path());
+    } catch (const std::exception& e) {
+        problem = ExceptionText(e);
+    }
     RefreshFunctionList();
     highlighter_->rehighlight();
-    if (load.Damaged()) ShowMessageBox(load.ReportText(page_.Library.Path()));
+    // Told once the program is up: no window waits for an answer before the program can be ended.
+    if (!problem.empty()) QTimer::singleShot(0, this, [problem] { ShowMessageBox(problem); });
 }
 
 void TCalculatorPage::RefreshFunctionList() {

@@ -127,7 +127,7 @@ TEST(FormulaSet, DocumentLength) {
         {"[formula]\r\nCount=abc\r\n1=a\r\n", -1}, // a Count that is no number is not taken as 0
         {"[formula]\r\nCount=-1\r\n", -1},
         {"[formula]\r\nCount=2.5\r\n", -1},
-        {"[formula]\r\nCount=1000000\r\n", 1000000},
+        {"[formula]\r\nCount=1000000\r\n", -1}, // more lines than the file has bytes
         {"[formula]\r\nCount=1000001\r\n", -1},
         {"[formula]\r\nCount=99999999999\r\n", -1},
     };
@@ -143,6 +143,15 @@ TEST(FormulaSet, DocumentLength) {
             EXPECT_EQ(r.Set->Lines.size(), static_cast<std::size_t>(c.lines));
         }
     }
+}
+
+TEST(FormulaSet, ALongDocumentWithItsLinesLoads) {
+    std::string file = "[formula]\r\nCount=100000\r\n";
+    for (int n = 1; n <= 100000; ++n) file += std::to_string(n) + "=x\r\n";
+    const TZtFormulaSetResult r = ParseFormulaSet(file);
+    ASSERT_TRUE(r.Set) << Cp1251ToUtf8(r.ErrorText);
+    EXPECT_EQ(r.Set->Lines.size(), 100000u);
+    EXPECT_EQ(r.Set->Lines.back(), "x");
 }
 
 TEST(FormulaSet, AFileThatIsNoFormulaSetIsRefused) {

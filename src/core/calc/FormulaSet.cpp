@@ -199,7 +199,10 @@ TZtFormulaSetResult ParseFormulaSet(std::string_view bytes) {
         int count = 0;
         if (auto it = byKey.find("COUNT"); it != byKey.end() && !it->second->Value.empty()) {
             const TIniEntry& e = *it->second;
-            if (!TryStrToInt(e.Value, count) || count < 0 || count > MaxFormulaSetLines) {
+            // A line takes at least its "n=" in the file: a count the bytes cannot back is damage, not
+            // a million empty lines to hold.
+            if (!TryStrToInt(e.Value, count) || count < 0 || count > MaxFormulaSetLines ||
+                static_cast<std::size_t>(count) > bytes.size()) {
                 result.ErrorText = LineText(e.Line) + Ru("неверное число строк формулы: ") + e.Value;
                 return result;
             }

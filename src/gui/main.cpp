@@ -173,6 +173,7 @@ int main(int argc, char** argv) {
 
     zc::TZeltaCalcForm form(optionsPath, args);
     QObject::connect(&instance, &zc::TSingleInstance::Called, &form, [&form] { form.CallUp(); });
+    if (!looking) form.RemoveTemporaries();
     const bool firstStart = !form.LoadOptions();
     // The screenshot and start-up probe runs leave the user's document alone.
     if (!looking) form.RestoreSession();
@@ -188,20 +189,22 @@ int main(int argc, char** argv) {
         return app.exec();
     }
 
-    // However the session ends, what the pages hold is saved: signals and the session manager quit the
-    // loop as a close does; a lost display ends the process from inside it, and is saved at its exit.
-    // Ended by a signal: closed for good, also when the program lives in the notification area.
-    zc::QuitOnTerminationSignals([&form] {
-        form.Quit();
-        QCoreApplication::quit();
-    });
-    // The session manager asks for what must survive the session; it ends the program itself, or the
-    // logout is cancelled and the work goes on (Qt's rule: no quitting here).
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, [&form](QSessionManager&) {
-        form.Model().ReallyClose = true;
-        SaveAll(form, true);
-    });
-    zc::SaveAtExit([&form] { SaveAll(form, true); });
+    if (screenshotDir.isEmpty()) {
+        // However the session ends, what the pages hold is saved: signals and the session manager quit the
+        // loop as a close does; a lost display ends the process from inside it, and is saved at its exit.
+        // Ended by a signal: closed for good, also when the program lives in the notification area.
+        zc::QuitOnTerminationSignals([&form] {
+            form.Quit();
+            QCoreApplication::quit();
+        });
+        // The session manager asks for what must survive the session; it ends the program itself, or the
+        // logout is cancelled and the work goes on (Qt's rule: no quitting here).
+        QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, [&form](QSessionManager&) {
+            form.Model().ReallyClose = true;
+            SaveAll(form, true);
+        });
+        zc::SaveAtExit([&form] { SaveAll(form, true); });
+    }
 
     int status = 0;
     if (!screenshotDir.isEmpty()) {
@@ -217,6 +220,7 @@ int main(int argc, char** argv) {
     }
 
     zc::DisarmSaveAtExit();
-    SaveAll(form, !screenshotDir.isEmpty());
+    // A screenshot run saves nothing: it may run beside the program, whose files are the user's.
+    if (screenshotDir.isEmpty()) SaveAll(form, false);
     return status;
 }

@@ -19,9 +19,9 @@ bool FileExists(const std::string& path);
 // (the old file is then untouched).
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
 
-// Removes what saves of `path` killed before their rename left beside it (`path`.tmp-XXXXXX), when
-// older than a minute (a younger one may be another copy's save under way). Returns how many.
-int RemoveStaleTemporaries(const std::string& path);
+// Removes what saves of `path` killed before their rename left beside it (`path`.tmp-XXXXXX) that are
+// at least `minAgeSeconds` old (a younger one may be a save under way). Returns how many.
+int RemoveStaleTemporaries(const std::string& path, int minAgeSeconds = 60);
 
 // A file's bytes mapped read-only into memory (nothing is copied). Empty when the file does not
 // exist; throws EZeltaError when it exists but cannot be mapped.

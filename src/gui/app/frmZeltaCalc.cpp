@@ -337,9 +337,6 @@ void TZeltaCalcForm::ApplyShownState() {
 }
 
 bool TZeltaCalcForm::LoadOptions() {
-    // What saves killed before their rename left behind goes first.
-    for (const std::string& path : {optionsPath_, sessionPath_, calculator_->Model().Library.Path()})
-        RemoveStaleTemporaries(path);
     const bool exists = options_.LoadFromFile(optionsPath_);
     // A damaged or unreadable file is told once the window is up: never a reason not to start.
     if (!options_.LoadProblem().empty())
@@ -357,6 +354,12 @@ QSize TZeltaCalcForm::FrameExtra() const {
     // What the window system puts around the window; before it framed it, a title bar's height.
     const QSize extra = frameGeometry().size() - geometry().size();
     return extra.height() > 0 ? extra : QSize(0, kTitleBarEstimate);
+}
+
+void TZeltaCalcForm::RemoveTemporaries() {
+    // This copy holds the settings folder: no other saves there, so whatever a save left is stale.
+    for (const std::string& path : {optionsPath_, sessionPath_, calculator_->Model().Library.Path()})
+        RemoveStaleTemporaries(path, 0);
 }
 
 void TZeltaCalcForm::ApplyPlace() {

@@ -34,6 +34,9 @@ public:
     // The calculator's document of the last run, when the page keeps it; a damaged session file is set
     // aside and reported. From then on every change of the page is saved a moment later.
     void RestoreSession();
+    // Removes what killed saves of the options, the library and the session left behind (for the copy
+    // that holds the settings folder).
+    void RemoveTemporaries();
     // Writes the session now (at exit); false (with the reason) when it could not be written.
     bool SaveSession(QString* error = nullptr);
     std::string SessionPath() const { return sessionPath_; }

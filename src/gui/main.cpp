@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFont>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSessionManager>
@@ -32,6 +33,21 @@ namespace {
 // Saves a picture of every page, and of the welcome window when it is due, into `dir`.
 void TakeScreenshots(zc::TZeltaCalcForm& form, QDialog* welcome, const QString& dir) {
     QDir().mkpath(dir);
+    // Nobody answers a message here (a damaged settings file, say): it goes to standard error and
+    // its window is closed, so the pictures are taken all the same.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [welcome] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == welcome) return;
+        QString text;
+        for (QLabel* l : modal->findChildren<QLabel*>()) text += l->text() + QLatin1Char(' ');
+        std::fprintf(stderr, "zeltacalc: %s\n", text.trimmed().toUtf8().constData());
+        if (auto* d = qobject_cast<QDialog*>(modal))
+            d->reject();
+        else
+            modal->close();
+    });
+    closer.start(20);
     if (welcome) {
         welcome->show();
         QApplication::processEvents();
@@ -173,7 +189,7 @@ int main(int argc, char** argv) {
 
     zc::TZeltaCalcForm form(optionsPath, args);
     QObject::connect(&instance, &zc::TSingleInstance::Called, &form, [&form] { form.CallUp(); });
-    if (!looking) form.RemoveTemporaries();
+    if (!looking && instance.Holds()) form.RemoveTemporaries();
     const bool firstStart = !form.LoadOptions();
     // The screenshot and start-up probe runs leave the user's document alone.
     if (!looking) form.RestoreSession();

@@ -256,15 +256,23 @@ private slots:
     void aBrokenPackNeverStopsTheStart() {
         // An empty file, one of another format, a folder: the error box says so and the program goes on
         // without the unit catalogue.
-        const QByteArray savedDataDir = qgetenv("ZELTACALC_DATA_DIR");
+        // The data folder comes back however the test ends.
+        struct TRestore {
+            QByteArray saved = qgetenv("ZELTACALC_DATA_DIR");
+            ~TRestore() { qputenv("ZELTACALC_DATA_DIR", saved); }
+        } restore;
         QTemporaryDir data;
         const QString pack = data.filePath(QStringLiteral("z_calc.dat"));
         qputenv("ZELTACALC_DATA_DIR", data.path().toUtf8());
-        for (const char* kind : {"empty", "other", "folder"}) {
+        for (const char* kind : {"empty", "other", "folder", "flipped"}) {
             QFile::remove(pack);
             QDir(pack).removeRecursively();
             if (std::string(kind) == "folder") {
                 QDir().mkpath(pack);
+            } else if (std::string(kind) == "flipped") {
+                // A bit flipped inside the unit table: its check value tells.
+                QVERIFY(
+                    QFile::copy(QStringLiteral(ZC_SOURCE_DIR "/tests/cli/golden/files/flipped.dat"), pack));
             } else {
                 QFile f(pack);
                 QVERIFY(f.open(QIODevice::WriteOnly));
@@ -286,13 +294,16 @@ private slots:
                 QCOMPARE(form.findChild<TUnitsPage*>()->Model().Catalogue().Count(), 0);
             }
             // The strength page's own note of its missing steel table comes too.
-            QVERIFY2(told.join(QLatin1Char(' ')).contains(QRu("steel.dat")),
-                     qPrintable(told.join(QLatin1Char(' '))));
-            if (std::string(kind) != "folder")
+            if (std::string(kind) != "flipped")
+                QVERIFY2(told.join(QLatin1Char(' ')).contains(QRu("steel.dat")),
+                         qPrintable(told.join(QLatin1Char(' '))));
+            if (std::string(kind) == "flipped")
+                QVERIFY2(told.join(QLatin1Char(' ')).contains(QRu("контрольная сумма не сходится")),
+                         qPrintable(told.join(QLatin1Char(' '))));
+            else if (std::string(kind) != "folder")
                 QVERIFY2(told.contains(QRu("Неверный формат файла")),
                          qPrintable(told.join(QLatin1Char(' '))));
         }
-        qputenv("ZELTACALC_DATA_DIR", savedDataDir);
     }
 
     void hotKeyCodesAndDialog() {

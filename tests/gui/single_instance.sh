@@ -35,6 +35,15 @@ wait "$second"; rc=$?
 [ $rc -eq 0 ] || { echo "the second copy ended with status $rc"; cat "$dir/second.out"; status=1; }
 kill -0 "$first" 2>/dev/null || { echo "the first copy is gone"; status=1; }
 
+# A first copy that hangs (stopped) does not hang the next start: it runs a copy of its own.
+kill -STOP "$first"
+ZELTACALC_SETTINGS_DIR=$dir QT_QPA_PLATFORM=offscreen "$prog" >"$dir/fourth.out" 2>&1 &
+fourth=$!
+ready "$fourth" || { echo "a start beside a hung copy never got going"; status=1; }
+kill -TERM "$fourth" 2>/dev/null
+wait "$fourth"
+kill -CONT "$first"
+
 # Another settings folder: a copy of its own.
 ZELTACALC_SETTINGS_DIR=$other QT_QPA_PLATFORM=offscreen "$prog" >"$other/out" 2>&1 &
 third=$!

@@ -108,8 +108,10 @@ void TZeltaCalcOptions::SaveToFile(const std::string& path) {
             for (const TZeltaCalcOption& o : theirs.items_)
                 if (!Find(o.Name)) items_.push_back(o);
         }
-    } catch (const EZeltaError&) {
-        // Unreadable now: nothing of it can be kept; the write below says what is wrong.
+    } catch (const EZeltaError& e) {
+        // A file that can no longer be read is not replaced unread.
+        throw EZeltaError(Ru("файл настроек не удалось перечитать перед сохранением, он не перезаписан: ") +
+                          e.what());
     }
     // What could not be read of a damaged file is kept before it is written over.
     if (damagedOriginal_) {

@@ -206,8 +206,11 @@ void TZtUserLibrary::MergeOthers(TZtFuncList& list) const {
     std::optional<std::string> current;
     try {
         current = ReadWholeFile(path_, kMaxLibraryBytes);
-    } catch (const EZeltaError&) {
-        return; // nothing of it can be kept; the save says what goes wrong with the file
+    } catch (const EZeltaError& e) {
+        // A file that can no longer be read is not replaced unread.
+        throw EZeltaError(
+            Ru("Библиотеку функций не удалось перечитать перед сохранением, она не перезаписана: ") +
+            e.what());
     }
     if (!current) return;
     TZtFuncList theirs(false);

@@ -25,7 +25,9 @@ public:
     // A table whose rows carry no bytes at all keeps at most this many of them.
     static constexpr std::size_t kMaxEmptyRows = 1000000;
     // The most cells a load keeps from `bytes` bytes of data: rows past it are dropped as damage.
-    static constexpr std::size_t CellBudget(std::size_t bytes) { return 4 * bytes + 65536; }
+    // (A cell takes some fifty bytes of memory: one per byte of data keeps a load within a small
+    // multiple of its file; a real table's cells take at least a byte each.)
+    static constexpr std::size_t CellBudget(std::size_t bytes) { return bytes + 65536; }
 
     // Loads from the bytes; a table cut short keeps the rows read whole so far. Returns false when the
     // data ended early (the rows read stay).

@@ -3,10 +3,12 @@
 #include <QSocketNotifier>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <sys/un.h>
@@ -57,6 +59,7 @@ bool TSingleInstance::Claim(const std::string& settingsFolder) {
         return true;
     }
     listener_ = fd;
+    holds_ = true;
     notifier_ = new QSocketNotifier(listener_, QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &TSingleInstance::Accept);
     return true;
@@ -64,20 +67,40 @@ bool TSingleInstance::Claim(const std::string& settingsFolder) {
 
 void TSingleInstance::Accept() {
     while (true) {
-        const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (client < 0) return;
-        // A short message: the arguments, each ended by a zero byte. A caller that stalls is dropped.
-        timeval wait{1, 0};
-        ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        // Only this user's own starts are heard.
+        ucred peer{};
+        socklen_t size = sizeof peer;
+        if (::getsockopt(client, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != ::getuid()) {
+            ::close(client);
+            continue;
+        }
+        // A short message: the arguments, each ended by a zero byte, within one second in all; a
+        // caller that stalls is dropped, so the window never waits on it.
         std::string message;
         char buffer[4096];
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        bool whole = false;
         while (message.size() < 65536) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) break;
+            pollfd p{client, POLLIN, 0};
+            if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
             const ssize_t got = ::read(client, buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR) continue;
+            if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+            if (got == 0) whole = true;
             if (got <= 0) break;
             message.append(buffer, static_cast<std::size_t>(got));
         }
+        // The caller is told it was heard, so it ends; one that hears nothing starts a copy of its own.
+        if (whole) {
+            const char ack = 1;
+            [[maybe_unused]] const ssize_t n = ::write(client, &ack, 1);
+        }
         ::close(client);
+        if (!whole) continue;
         QStringList arguments;
         for (std::size_t start = 0; start < message.size();) {
             const std::size_t end = message.find('\0', start);
@@ -92,20 +115,33 @@ void TSingleInstance::Accept() {
 bool TSingleInstance::SendToRunning(const std::string& settingsFolder, const QStringList& arguments) {
     socklen_t length = 0;
     const sockaddr_un address = AddressOf(settingsFolder, length);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return false;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
-        ::close(fd);
-        return false;
-    }
+    // Everything within two seconds: a copy that is hung must not hang this start too.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    auto wait = [&](short events) {
+        while (true) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return false;
+            pollfd p{fd, events, 0};
+            const int r = ::poll(&p, 1, static_cast<int>(left.count()));
+            if (r > 0) return true;
+            if (r == 0 || errno != EINTR) return false;
+        }
+    };
+    bool ok = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 ||
+              ((errno == EAGAIN || errno == EINPROGRESS) && wait(POLLOUT));
     std::string message;
     for (const QString& a : arguments) message += a.toStdString() + '\0';
     const char* p = message.data();
     std::size_t left = message.size();
-    bool ok = true;
-    while (left > 0) {
-        const ssize_t put = ::write(fd, p, left);
-        if (put < 0 && errno == EINTR) continue;
+    while (ok && left > 0) {
+        const ssize_t put = ::send(fd, p, left, MSG_NOSIGNAL);
+        if (put < 0 && (errno == EINTR || errno == EAGAIN)) {
+            ok = errno == EINTR || wait(POLLOUT);
+            continue;
+        }
         if (put <= 0) {
             ok = false;
             break;
@@ -113,6 +149,9 @@ bool TSingleInstance::SendToRunning(const std::string& settingsFolder, const QSt
         p += put;
         left -= static_cast<std::size_t>(put);
     }
+    // The running copy answers once it has the whole message.
+    char ack = 0;
+    ok = ok && ::shutdown(fd, SHUT_WR) == 0 && wait(POLLIN) && ::read(fd, &ack, 1) == 1 && ack == 1;
     ::close(fd);
     return ok;
 }

@@ -17,8 +17,11 @@ public:
     explicit TSingleInstance(QObject* parent = nullptr);
     ~TSingleInstance() override;
 
-    // Claims `settingsFolder` for this copy; false when another copy holds it.
+    // Claims `settingsFolder` for this copy; false when another copy holds it. True also when no
+    // claim could be made at all (no local sockets): then Holds() is false.
     bool Claim(const std::string& settingsFolder);
+    // This copy holds the folder: no other copy saves there.
+    bool Holds() const { return holds_; }
     // Hands `arguments` to the copy that holds `settingsFolder`; false when none answers.
     static bool SendToRunning(const std::string& settingsFolder, const QStringList& arguments);
 
@@ -30,6 +33,7 @@ private:
     void Accept();
 
     int listener_ = -1;
+    bool holds_ = false;
     QSocketNotifier* notifier_ = nullptr;
 };
 

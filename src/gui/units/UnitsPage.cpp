@@ -119,7 +119,10 @@ QRect Rect(const TUnitPlace& place) {
 TMagnitudeList PackCatalogue() {
     TMagnitudeList catalogue;
     try {
-        catalogue.LoadFromPack(DefaultPackPath());
+        std::string problem;
+        catalogue.LoadFromPack(DefaultPackPath(), &problem);
+        // A damaged catalogue (its check value does not match) is told, as a pack that is no pack.
+        if (!problem.empty()) QTimer::singleShot(0, [error = EDataError(problem)] { ShowException(error); });
     } catch (const std::exception& e) {
         // A pack that is no pack ("Неверный формат файла") goes to the error box once the program is
         // up; the page goes on without the catalogue.

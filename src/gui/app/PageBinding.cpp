@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTimer>
 
 namespace zc {
 namespace {
@@ -150,8 +149,7 @@ void TPageBinding::ToWidget(const TPageComponent& c, QWidget* w) {
 void TPageBinding::Update(TPageEvent event, const std::string& name) {
     if (event == TPageEvent::Message) {
         // Shown once the model's handler is over, as the program's message box.
-        for (const std::string& text : model_.TakeMessages())
-            QTimer::singleShot(0, this, [text] { ShowMessageBox(text); });
+        for (const std::string& text : model_.TakeMessages()) ShowMessageBoxLater(text, this);
         return;
     }
     QWidget* w = Widget(name);

@@ -299,4 +299,15 @@ void ShowException(const std::exception& error) {
     MessageDialog(ExceptionText(error), TMsgDlgType::Error, {TMsgDlgBtn::OK});
 }
 
+void ShowMessageBoxLater(const std::string& text, QObject* context) {
+    if (context)
+        QTimer::singleShot(0, context, [text] { ShowMessageBox(text); });
+    else
+        QTimer::singleShot(0, [text] { ShowMessageBox(text); });
+}
+
+void ShowErrorLater(const std::string& text) {
+    QTimer::singleShot(0, [text] { MessageDialog(text, TMsgDlgType::Error, {TMsgDlgBtn::OK}); });
+}
+
 } // namespace zc

@@ -76,6 +76,9 @@ std::unique_ptr<TMessageForm> CreateMessageForm(const std::string& text, TMsgDlg
                                                 TMsgDlgBtn defaultButton);
 // Application title, OK only, no icon: the form of most of the program's messages.
 void ShowMessageBox(const std::string& text);
+// The same once the event loop runs (while `context` lives, when given): for what is found while the
+// program starts or a handler runs, so no window waits for an answer before the program can be ended.
+void ShowMessageBoxLater(const std::string& text, QObject* context = nullptr);
 // Shows the dialog modally, centred on the screen; returns the modal result.
 int MessageDialog(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int countdown = 0,
                   TMsgDlgBtn defaultButton = TMsgDlgBtn::None, int helpContext = 0);
@@ -85,6 +88,8 @@ int MessageDialogAt(const std::string& text, TMsgDlgType type, TMsgDlgButtons bu
 
 // The error box for an exception that reached an event handler.
 void ShowException(const std::exception& error);
+// The error box with `text` once the event loop runs.
+void ShowErrorLater(const std::string& text);
 // Runs an event handler's work; an exception it throws is shown in the error box.
 template <class F> void RunGuarded(F&& work) {
     try {

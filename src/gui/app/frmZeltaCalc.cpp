@@ -131,8 +131,7 @@ void TZeltaCalcForm::RestoreSession() {
         const TCalcSessionLoad load = LoadCalcSession(sessionPath_);
         if (load.Session) calculator_->RestoreSession(*load.Session);
         // Told once the window is up: never a reason not to start.
-        if (!load.Problem.empty())
-            QTimer::singleShot(0, this, [problem = load.Problem] { ShowMessageBox(problem); });
+        if (!load.Problem.empty()) ShowMessageBoxLater(load.Problem, this);
         // A damaged file that could not be put aside is not written over.
         if (load.Stuck) return;
     }
@@ -339,8 +338,7 @@ void TZeltaCalcForm::ApplyShownState() {
 bool TZeltaCalcForm::LoadOptions() {
     const bool exists = options_.LoadFromFile(optionsPath_);
     // A damaged or unreadable file is told once the window is up: never a reason not to start.
-    if (!options_.LoadProblem().empty())
-        QTimer::singleShot(0, this, [problem = options_.LoadProblem()] { ShowMessageBox(problem); });
+    if (!options_.LoadProblem().empty()) ShowMessageBoxLater(options_.LoadProblem(), this);
     if (!exists) return false;
     // Each key that applies is applied; one that does not (absent, not a number) is skipped.
     calculator_->ApplyOptions(options_);

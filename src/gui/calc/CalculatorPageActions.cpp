@@ -41,7 +41,7 @@ void TCalculatorPage::LoadLibrary() {
     RefreshFunctionList();
     highlighter_->rehighlight();
     // Told once the program is up: no window waits for an answer before the program can be ended.
-    if (!problem.empty()) QTimer::singleShot(0, this, [problem] { ShowMessageBox(problem); });
+    if (!problem.empty()) ShowMessageBoxLater(problem, this);
 }
 
 void TCalculatorPage::RefreshFunctionList() {

@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zc {
@@ -101,8 +100,7 @@ QWidget* Scrolled(QWidget* content, QWidget* parent, const char* name) {
 
 // Messages raised while the model was made (before its binding existed) are shown once the page is up.
 void ShowPendingMessages(TPageModel& model, QObject* context) {
-    for (const std::string& text : model.TakeMessages())
-        QTimer::singleShot(0, context, [text] { ShowMessageBox(text); });
+    for (const std::string& text : model.TakeMessages()) ShowMessageBoxLater(text, context);
 }
 
 } // namespace

@@ -25,7 +25,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -122,12 +121,12 @@ TMagnitudeList PackCatalogue() {
         std::string problem;
         catalogue.LoadFromPack(DefaultPackPath(), &problem);
         // A damaged catalogue (its check value does not match) is told, as a pack that is no pack.
-        if (!problem.empty()) QTimer::singleShot(0, [error = EDataError(problem)] { ShowException(error); });
+        if (!problem.empty()) ShowErrorLater(problem);
     } catch (const std::exception& e) {
         // A pack that is no pack ("Неверный формат файла") goes to the error box once the program is
         // up; the page goes on without the catalogue.
         catalogue = TMagnitudeList();
-        QTimer::singleShot(0, [error = EZeltaError(e.what())] { ShowException(error); });
+        ShowErrorLater(ExceptionText(e));
     }
     return catalogue;
 }

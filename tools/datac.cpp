@@ -1,9 +1,9 @@
 // Build-time data compiler.
 //   zc_datac table SOURCE.tsv OUT.dat    a typed table from its readable source
 //   zc_datac pack OUT.dat FILE...         a resource pack of the files, each under its file name
+#include "calc/TableSource.h"
 #include "common/Errors.h"
 #include "common/Files.h"
-#include "data/TableSource.h"
 #include "data/ZeltaPack.h"
 
 #include "app/BuiltInDictionary.h"

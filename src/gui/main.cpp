@@ -1,17 +1,17 @@
 // zeltacalc: the desktop program.
 #include "app/BuiltInDictionary.h"
-#include "app/HelpWindow.h"
-#include "app/MultiLangQt.h"
-#include "app/QtText.h"
 #include "app/SessionEnd.h"
 #include "app/SingleInstance.h"
 #include "app/ZeltaCalcOptions.h"
-#include "app/ZeltaDialogs.h"
 #include "app/frmZeltaCalc.h"
 #include "chem/PeriodicTablePage.h"
 #include "common/Log.h"
 #include "common/Numbers.h"
 #include "units/UnitsPage.h"
+#include "widgets/HelpWindow.h"
+#include "widgets/MultiLangQt.h"
+#include "widgets/QtText.h"
+#include "widgets/ZeltaDialogs.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,6 +1,7 @@
 // Formula text, its layout and caret map, the formula edit's keys, the decimal edit's rules, the
 // markup and relation labels' parsing.
 #include "chem/ZeltaChemical.h"
+#include "app/DecEditRules.h"
 #include "app/MultiLang.h"
 #include "chem/ZeltaChemicalEdit.h"
 #include "chem/ZeltaChemicalText.h"

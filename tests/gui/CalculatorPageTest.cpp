@@ -4,15 +4,15 @@
 #include "calc/CalculatorPage.h"
 #include "ModalGuard.h"
 #include "app/BuiltInDictionary.h"
-#include "app/QtText.h"
-#include "app/ZeltaDialogs.h"
 #include "app/frmZeltaCalc.h"
 #include "calc/CalcMemo.h"
 #include "calc/CalcVarPanel.h"
 #include "calc/SaveFuncForm.h"
 #include "calc/ZtFindDialog.h"
-#include "chem/ZeltaChemicalEdits.h"
 #include "common/Numbers.h"
+#include "widgets/QtText.h"
+#include "widgets/ZeltaChemicalEdits.h"
+#include "widgets/ZeltaDialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>

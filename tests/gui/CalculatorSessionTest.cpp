@@ -3,13 +3,13 @@
 // the switch in the settings; the formula set's name in the title and the recent list.
 #include "ModalGuard.h"
 #include "app/BuiltInDictionary.h"
-#include "app/QtText.h"
 #include "app/frmZeltaCalc.h"
 #include "calc/CalcMemo.h"
 #include "calc/CalcVarPanel.h"
 #include "calc/CalculatorPage.h"
-#include "chem/ZeltaChemicalEdits.h"
 #include "common/Numbers.h"
+#include "widgets/QtText.h"
+#include "widgets/ZeltaChemicalEdits.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -3,11 +3,11 @@
 // With ZC_CONTROLS_SHOTS=DIR set, a picture of every control is saved into DIR for looking at.
 #include "ModalGuard.h"
 #include "app/BuiltInDictionary.h"
-#include "app/QtText.h"
-#include "chem/ZeltaChemicalEdits.h"
-#include "chem/ZeltaChemicalLabels.h"
-#include "chem/ZeltaChemicalNav.h"
 #include "common/Numbers.h"
+#include "widgets/QtText.h"
+#include "widgets/ZeltaChemicalEdits.h"
+#include "widgets/ZeltaChemicalLabels.h"
+#include "widgets/ZeltaChemicalNav.h"
 
 #include <QApplication>
 #include <QDir>

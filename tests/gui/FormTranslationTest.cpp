@@ -1,7 +1,7 @@
 // The form walk: designed texts replaced through a text dictionary, nothing changed without one.
 #include "app/MultiLang.h"
-#include "app/MultiLangQt.h"
-#include "app/QtText.h"
+#include "widgets/MultiLangQt.h"
+#include "widgets/QtText.h"
 
 #include <QComboBox>
 #include <QGroupBox>

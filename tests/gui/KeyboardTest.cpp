@@ -2,12 +2,12 @@
 // reaches every control, and the calculator page's shortcuts do what their buttons do.
 #include "ModalGuard.h"
 #include "app/BuiltInDictionary.h"
-#include "app/QtText.h"
 #include "app/frmZeltaCalc.h"
 #include "calc/CalcMemo.h"
 #include "calc/CalcVarPanel.h"
 #include "calc/CalculatorPage.h"
-#include "chem/ZeltaChemicalEdits.h"
+#include "widgets/QtText.h"
+#include "widgets/ZeltaChemicalEdits.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

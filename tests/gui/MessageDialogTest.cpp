@@ -2,9 +2,9 @@
 // text, the countdown, Ctrl+C, the help button, the position, and the error box for exceptions.
 #include "ModalGuard.h"
 #include "app/BuiltInDictionary.h"
-#include "app/QtText.h"
-#include "app/ZeltaDialogs.h"
 #include "common/Errors.h"
+#include "widgets/QtText.h"
+#include "widgets/ZeltaDialogs.h"
 
 #include <QClipboard>
 #include <QKeyEvent>

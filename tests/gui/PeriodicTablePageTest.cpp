@@ -3,8 +3,8 @@
 #include "chem/PeriodicTablePage.h"
 #include "ModalGuard.h"
 #include "app/BuiltInDictionary.h"
-#include "app/QtText.h"
 #include "app/frmZeltaCalc.h"
+#include "widgets/QtText.h"
 
 #include <QImage>
 #include <QPainter>

@@ -3,11 +3,11 @@
 // kept in the options file, and a layout whose parts neither overlap nor get cut.
 #include "ModalGuard.h"
 #include "app/BuiltInDictionary.h"
-#include "app/HelpWindow.h"
-#include "app/QtText.h"
 #include "app/frmZeltaCalc.h"
-#include "chem/ZeltaChemicalEdits.h"
 #include "pipeline/PipelinePage.h"
+#include "widgets/HelpWindow.h"
+#include "widgets/QtText.h"
+#include "widgets/ZeltaChemicalEdits.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -4,13 +4,13 @@
 #include "units/UnitsPage.h"
 #include "ModalGuard.h"
 #include "app/BuiltInDictionary.h"
-#include "app/QtText.h"
 #include "app/ZeltaCalcOptions.h"
 #include "app/frmZeltaCalc.h"
-#include "chem/ZeltaChemicalEdits.h"
-#include "chem/ZeltaChemicalLabels.h"
 #include "common/Numbers.h"
 #include "data/ZeltaPack.h"
+#include "widgets/QtText.h"
+#include "widgets/ZeltaChemicalEdits.h"
+#include "widgets/ZeltaChemicalLabels.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,8 +1,8 @@
 // The page "Переводы единиц": conversion as the user types, the value kept per magnitude, the tree
 // search and selection, and the unit table's layout rules.
 #include "units/MagnitudePage.h"
+#include "app/DecEditRules.h"
 #include "app/ZeltaCalcOptions.h"
-#include "chem/ZeltaChemicalText.h"
 #include "common/Numbers.h"
 #include "common/Text1251.h"
 #include "units/UnitTableLayout.h"

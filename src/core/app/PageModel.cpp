@@ -1,7 +1,7 @@
 #include "app/PageModel.h"
 
+#include "app/DecEditRules.h"
 #include "app/MultiLang.h"
-#include "chem/ZeltaChemicalText.h"
 #include "common/Errors.h"
 #include "common/Numbers.h"
 #include "common/Text1251.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The engine's names: variables (with the page's units and descriptions) and functions.
-#include "calc/CalcValue.h"
+#include "common/ZtValue.h"
 
 #include <memory>
 #include <string>

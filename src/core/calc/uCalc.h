@@ -1,7 +1,7 @@
 #pragma once
 // The formula engine: one expression text becomes a tree of nodes, the tree evaluates to a value.
 #include "calc/CalcLists.h"
-#include "calc/CalcValue.h"
+#include "common/ZtValue.h"
 
 #include <cstddef>
 #include <memory>

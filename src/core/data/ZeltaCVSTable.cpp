@@ -1,6 +1,5 @@
 #include "data/ZeltaCVSTable.h"
 
-#include "calc/uCalc.h"
 #include "common/Errors.h"
 #include "common/Log.h"
 #include "common/Numbers.h"

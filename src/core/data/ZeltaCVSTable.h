@@ -1,7 +1,7 @@
 #pragma once
 // Typed tables of the resource pack: a column type string, a record count and the records, each field
 // in the binary form of its column's type (F double, I 32-bit integer, S short string, other: none).
-#include "calc/CalcValue.h"
+#include "common/ZtValue.h"
 
 #include <span>
 #include <string>

@@ -1,7 +1,7 @@
 #include "app/CalcOptionsForm.h"
 
 #include "app/GlobalHotKey.h"
-#include "app/QtText.h"
+#include "widgets/QtText.h"
 
 #include <QKeySequenceEdit>
 #include <QLabel>

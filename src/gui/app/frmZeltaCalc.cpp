@@ -2,10 +2,7 @@
 
 #include "app/CalcOptionsForm.h"
 #include "app/GlobalHotKey.h"
-#include "app/HelpWindow.h"
 #include "app/MultiLang.h"
-#include "app/QtText.h"
-#include "app/ZeltaDialogs.h"
 #include "calc/CalcMemo.h"
 #include "calc/CalcSession.h"
 #include "calc/CalculatorPage.h"
@@ -17,6 +14,9 @@
 #include "common/Log.h"
 #include "pipeline/PipelinePage.h"
 #include "units/UnitsPage.h"
+#include "widgets/HelpWindow.h"
+#include "widgets/QtText.h"
+#include "widgets/ZeltaDialogs.h"
 
 #include <QApplication>
 #include <QCloseEvent>

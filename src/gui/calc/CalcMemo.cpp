@@ -1,11 +1,11 @@
 #include "calc/CalcMemo.h"
 
-#include "app/QtText.h"
 #include "calc/CalcEditing.h"
 #include "calc/SynHighZeltaCalc.h"
 #include "calc/ZtFindDialog.h"
-#include "chem/ZeltaChemicalPaint.h"
 #include "common/Numbers.h"
+#include "widgets/QtText.h"
+#include "widgets/ZeltaChemicalPaint.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,8 +1,8 @@
 #include "calc/CalcVarPanel.h"
 
-#include "app/QtText.h"
-#include "chem/ZeltaChemicalEdits.h"
-#include "chem/ZeltaChemicalPaint.h"
+#include "widgets/QtText.h"
+#include "widgets/ZeltaChemicalEdits.h"
+#include "widgets/ZeltaChemicalPaint.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>

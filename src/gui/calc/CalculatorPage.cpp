@@ -1,9 +1,6 @@
 #include "calc/CalculatorPage.h"
 
-#include "app/FileDialogs.h"
 #include "app/MultiLang.h"
-#include "app/QtText.h"
-#include "app/ZeltaDialogs.h"
 #include "calc/CalcEditing.h"
 #include "calc/CalcMemo.h"
 #include "calc/CalcVarPanel.h"
@@ -11,9 +8,12 @@
 #include "calc/SynCalcHighlighter.h"
 #include "calc/ZCalcOptionsForm.h"
 #include "calc/ZtFindDialog.h"
-#include "chem/ZeltaChemicalNav.h"
-#include "chem/ZeltaChemicalPaint.h"
 #include "common/Errors.h"
+#include "widgets/FileDialogs.h"
+#include "widgets/QtText.h"
+#include "widgets/ZeltaChemicalNav.h"
+#include "widgets/ZeltaChemicalPaint.h"
+#include "widgets/ZeltaDialogs.h"
 
 #include <QApplication>
 #include <QButtonGroup>

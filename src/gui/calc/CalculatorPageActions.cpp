@@ -1,8 +1,6 @@
 #include "calc/CalculatorPage.h"
 
 #include "app/MultiLang.h"
-#include "app/QtText.h"
-#include "app/ZeltaDialogs.h"
 #include "calc/CalcEditing.h"
 #include "calc/CalcMemo.h"
 #include "calc/CalcVarPanel.h"
@@ -10,8 +8,10 @@
 #include "calc/SynCalcHighlighter.h"
 #include "calc/ZCalcOptionsForm.h"
 #include "calc/ZtFindDialog.h"
-#include "chem/ZeltaChemicalPaint.h"
 #include "common/Errors.h"
+#include "widgets/QtText.h"
+#include "widgets/ZeltaChemicalPaint.h"
+#include "widgets/ZeltaDialogs.h"
 
 #include <QApplication>
 #include <QClipboard>

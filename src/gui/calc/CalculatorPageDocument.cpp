@@ -1,12 +1,12 @@
 #include "calc/CalculatorPage.h"
 
-#include "app/QtText.h"
-#include "app/ZeltaDialogs.h"
 #include "calc/CalcEditing.h"
 #include "calc/CalcMemo.h"
 #include "calc/CalcVarPanel.h"
 #include "calc/SynCalcHighlighter.h"
 #include "calc/ZtFindDialog.h"
+#include "widgets/QtText.h"
+#include "widgets/ZeltaDialogs.h"
 
 #include <QButtonGroup>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 #include "calc/SaveFuncForm.h"
 
 #include "app/MultiLang.h"
-#include "app/QtText.h"
-#include "app/ZeltaDialogs.h"
 #include "calc/CalcEditing.h"
 #include "calc/CalcPage.h"
 #include "common/Text1251.h"
+#include "widgets/QtText.h"
+#include "widgets/ZeltaDialogs.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -28,7 +28,8 @@ namespace {
 // calls already written.
 std::vector<std::string> ArgumentOrder(const TCalcPage& page) {
     std::vector<std::string> names = page.VariableNames();
-    const TZtFuncInfo* edited = page.EditedName.empty() ? nullptr : page.Engine.Functions.Find(page.EditedName);
+    const TZtFuncInfo* edited =
+        page.EditedName.empty() ? nullptr : page.Engine.Functions.Find(page.EditedName);
     if (!edited || edited->Kind == 0) return names;
     std::vector<std::string> ordered;
     for (const std::string& param : edited->Params)
@@ -108,7 +109,8 @@ TSaveFuncForm::TSaveFuncForm(TCalcPage& page, int mode, QWidget* parent)
     mono.setPointSize(10);
     mono.setBold(true);
     edFuncInfo_->setFont(mono);
-    edFuncInfo_->setStyleSheet(QStringLiteral("QLineEdit { color: #008000; background: rgb(221, 220, 255); }"));
+    edFuncInfo_->setStyleSheet(
+        QStringLiteral("QLineEdit { color: #008000; background: rgb(221, 220, 255); }"));
     grid->addWidget(edFuncInfo_, 6, 0, 1, 2);
 
     auto* buttons = new QHBoxLayout;
@@ -176,8 +178,8 @@ void TSaveFuncForm::SaveClicked() {
     const TZtFuncInfo* existing = page_.Engine.Functions.Find(name);
     if (existing && existing->Kind == 0) return Refuse(TextByKey("dzcalc160"));
     if (existing) {
-        if (MessageDialog(TextByKey("dzcalc161"), TMsgDlgType::Confirmation, {TMsgDlgBtn::Yes, TMsgDlgBtn::No}) !=
-            mrYes)
+        if (MessageDialog(TextByKey("dzcalc161"), TMsgDlgType::Confirmation,
+                          {TMsgDlgBtn::Yes, TMsgDlgBtn::No}) != mrYes)
             return;
     } else if (mode_ == 0) {
         // A new function in mode 0 needs an identifier from the host's base.

@@ -1,7 +1,7 @@
 #include "calc/SynCalcHighlighter.h"
 
-#include "app/QtText.h"
-#include "chem/ZeltaChemicalPaint.h"
+#include "widgets/QtText.h"
+#include "widgets/ZeltaChemicalPaint.h"
 
 namespace zc {
 

@@ -1,6 +1,6 @@
 #include "calc/ZCalcOptionsForm.h"
 
-#include "app/QtText.h"
+#include "widgets/QtText.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -1,14 +1,14 @@
 #include "calc/ZtFindDialog.h"
 
-#include "app/QtText.h"
+#include "widgets/QtText.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>

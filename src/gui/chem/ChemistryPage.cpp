@@ -1,10 +1,10 @@
 #include "chem/ChemistryPage.h"
 
-#include "app/HelpWindow.h"
-#include "app/PageBinding.h"
-#include "app/QtText.h"
-#include "chem/ZeltaChemicalEdits.h"
-#include "chem/ZeltaChemicalNav.h"
+#include "widgets/HelpWindow.h"
+#include "widgets/PageBinding.h"
+#include "widgets/QtText.h"
+#include "widgets/ZeltaChemicalEdits.h"
+#include "widgets/ZeltaChemicalNav.h"
 
 #include <QGridLayout>
 #include <QLabel>

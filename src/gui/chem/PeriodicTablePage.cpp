@@ -1,8 +1,8 @@
 #include "chem/PeriodicTablePage.h"
 
 #include "app/MultiLang.h"
-#include "app/QtText.h"
-#include "chem/ZeltaChemicalPaint.h"
+#include "widgets/QtText.h"
+#include "widgets/ZeltaChemicalPaint.h"
 
 #include <QPainter>
 #include <QPointer>

@@ -1,12 +1,12 @@
 #include "pipeline/PipelinePage.h"
 
-#include "app/HelpWindow.h"
-#include "app/PageBinding.h"
-#include "app/QtText.h"
-#include "app/ZeltaDialogs.h"
-#include "chem/ZeltaChemicalEdits.h"
-#include "chem/ZeltaChemicalLabels.h"
-#include "chem/ZeltaChemicalNav.h"
+#include "widgets/HelpWindow.h"
+#include "widgets/PageBinding.h"
+#include "widgets/QtText.h"
+#include "widgets/ZeltaChemicalEdits.h"
+#include "widgets/ZeltaChemicalLabels.h"
+#include "widgets/ZeltaChemicalNav.h"
+#include "widgets/ZeltaDialogs.h"
 
 #include <QComboBox>
 #include <QFrame>

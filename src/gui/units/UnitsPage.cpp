@@ -1,17 +1,17 @@
 #include "units/UnitsPage.h"
 
 #include "app/MultiLang.h"
-#include "app/PageBinding.h"
-#include "app/QtText.h"
-#include "app/ZeltaDialogs.h"
-#include "chem/ZeltaChemicalEdits.h"
-#include "chem/ZeltaChemicalLabels.h"
-#include "chem/ZeltaChemicalNav.h"
-#include "chem/ZeltaChemicalPaint.h"
 #include "common/Errors.h"
 #include "common/Numbers.h"
 #include "data/ZeltaPack.h"
 #include "units/UnitTableLayout.h"
+#include "widgets/PageBinding.h"
+#include "widgets/QtText.h"
+#include "widgets/ZeltaChemicalEdits.h"
+#include "widgets/ZeltaChemicalLabels.h"
+#include "widgets/ZeltaChemicalNav.h"
+#include "widgets/ZeltaChemicalPaint.h"
+#include "widgets/ZeltaDialogs.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

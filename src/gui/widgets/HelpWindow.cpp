@@ -1,7 +1,7 @@
-#include "app/HelpWindow.h"
+#include "widgets/HelpWindow.h"
 
-#include "app/QtText.h"
 #include "common/Files.h"
+#include "widgets/QtText.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "chem/ZeltaChemicalNav.h"
+#include "widgets/ZeltaChemicalNav.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

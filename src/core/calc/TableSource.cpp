@@ -1,4 +1,4 @@
-#include "data/TableSource.h"
+#include "calc/TableSource.h"
 
 #include "calc/uCalc.h"
 #include "common/Errors.h"

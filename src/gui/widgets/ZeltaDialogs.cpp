@@ -1,8 +1,8 @@
-#include "app/ZeltaDialogs.h"
+#include "widgets/ZeltaDialogs.h"
 
 #include "app/MultiLang.h"
-#include "app/QtText.h"
 #include "common/Errors.h"
+#include "widgets/QtText.h"
 
 #include <QApplication>
 #include <QClipboard>

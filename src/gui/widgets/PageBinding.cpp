@@ -1,10 +1,10 @@
-#include "app/PageBinding.h"
+#include "widgets/PageBinding.h"
 
-#include "app/QtText.h"
-#include "app/ZeltaDialogs.h"
-#include "chem/ZeltaChemicalEdits.h"
-#include "chem/ZeltaChemicalLabels.h"
 #include "common/Errors.h"
+#include "widgets/QtText.h"
+#include "widgets/ZeltaChemicalEdits.h"
+#include "widgets/ZeltaChemicalLabels.h"
+#include "widgets/ZeltaDialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "chem/ZeltaChemicalPaint.h"
+#include "widgets/ZeltaChemicalPaint.h"
 
-#include "app/QtText.h"
+#include "widgets/QtText.h"
 
 #include <QPainter>
 

@@ -1,8 +1,9 @@
 #pragma once
 // The two input controls the calculation pages are built from: the decimal edit and the formula edit.
+#include "app/DecEditRules.h"
 #include "chem/ZeltaChemicalEdit.h"
-#include "chem/ZeltaChemicalPaint.h"
 #include "chem/ZeltaChemicalText.h"
+#include "widgets/ZeltaChemicalPaint.h"
 
 #include <QLineEdit>
 #include <QTimer>

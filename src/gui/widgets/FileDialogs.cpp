@@ -1,6 +1,6 @@
-#include "app/FileDialogs.h"
+#include "widgets/FileDialogs.h"
 
-#include "app/QtText.h"
+#include "widgets/QtText.h"
 
 #include <QFileDialog>
 #include <QFileIconProvider>

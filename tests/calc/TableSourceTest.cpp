@@ -1,6 +1,6 @@
 // The readable source of typed tables: the !types line, comments, number expressions and errors that
 // name their line.
-#include "data/TableSource.h"
+#include "calc/TableSource.h"
 #include "common/Errors.h"
 #include "common/Numbers.h"
 #include "common/Text1251.h"

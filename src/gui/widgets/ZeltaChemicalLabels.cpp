@@ -1,7 +1,7 @@
-#include "chem/ZeltaChemicalLabels.h"
+#include "widgets/ZeltaChemicalLabels.h"
 
-#include "app/QtText.h"
 #include "chem/ZeltaChemicalText.h"
+#include "widgets/QtText.h"
 
 #include <QEvent>
 #include <QPainter>

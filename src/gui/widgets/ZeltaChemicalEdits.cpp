@@ -1,6 +1,6 @@
-#include "chem/ZeltaChemicalEdits.h"
+#include "widgets/ZeltaChemicalEdits.h"
 
-#include "app/QtText.h"
+#include "widgets/QtText.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
-#include "app/MultiLangQt.h"
+#include "widgets/MultiLangQt.h"
 
 #include "app/MultiLang.h"
-#include "app/QtText.h"
+#include "widgets/QtText.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,7 +1,7 @@
 #pragma once
 // Labels of the calculation pages: a formula shown as the formula edit shows it, a unit shown as a
 // fraction, and a label with superscripts, subscripts and characters given by code.
-#include "chem/ZeltaChemicalPaint.h"
+#include "widgets/ZeltaChemicalPaint.h"
 
 #include <QWidget>
 

@@ -3,15 +3,13 @@
 #include "CliCommon.h"
 
 #include "app/PageModel.h"
-#include "chem/MolWeightPage.h"
 #include "common/Errors.h"
 #include "common/Files.h"
 #include "common/Numbers.h"
 #include "common/Text1251.h"
-#include "pipeline/BatchPumpingPage.h"
-#include "pipeline/HeatTransferPage.h"
-#include "pipeline/PipeStrengthPage.h"
+#include "pages/PageRegistry.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <memory>
@@ -28,30 +26,97 @@ const char* kRunUsage = "Использование:\n"
                         "      печатает поля страницы строками ИМЯ=текст (перевод строки - \\n), затем\n"
                         "      сообщения страницы строками message=текст.\n"
                         "  zcalc molweight ФОРМУЛА\n"
-                        "      то же, что zcalc run molweight edEnterF=ФОРМУЛА.\n"
-                        "Инструменты:\n"
-                        "  molweight  молекулярный вес (страница \"Химия\", \"Свойства вещества\")\n"
-                        "  heat       коэффициент теплопередачи (\"Расчеты для трубопроводов\")\n"
-                        "  strength   расчет на прочность по РД 39-132-94; поле давления (fis_2_4) или\n"
-                        "             стенки (fis_2_5), введенное последним, - исходное, другое -\n"
-                        "             результат; марки сталей из z_calc.dat\n"
-                        "  batch      последовательная перекачка нефтепродуктов\n";
+                        "      то же, что zcalc run molweight edEnterF=ФОРМУЛА.\n";
 
-struct TTool {
-    const char* Name;
-    std::function<std::unique_ptr<TPageModel>()> Make;
-};
+const char* kListUsage = "  zcalc run --list\n"
+                         "      перечисляет инструменты.\n"
+                         "  zcalc run ИНСТРУМЕНТ --help\n"
+                         "      перечисляет поля инструмента: имя, вид, назначение, подпись.\n";
 
-const TTool kTools[] = {
-    {"molweight", [] { return std::make_unique<TMolWeightPage>(); }},
-    {"heat", [] { return std::make_unique<THeatTransferPage>(); }},
-    {"strength", [] { return std::make_unique<TPipeStrengthPage>(); }},
-    {"batch", [] { return std::make_unique<TBatchPumpingPage>(); }},
-};
+// The tools of the page list, each with its description and notes under it.
+std::string ToolList() {
+    std::string out;
+    for (const TPageInfo& page : PageList()) {
+        if (page.Tool.empty()) continue;
+        std::string name(page.Tool);
+        name.resize(std::max<std::size_t>(name.size(), 10), ' ');
+        out += "  " + name + " " + Ru(page.Description) + "\n";
+        std::string_view notes = page.Notes;
+        while (!notes.empty()) {
+            const std::size_t end = notes.find('\n');
+            out += std::string(13, ' ') + Ru(notes.substr(0, end)) + "\n";
+            notes = end == std::string_view::npos ? std::string_view() : notes.substr(end + 1);
+        }
+    }
+    return out;
+}
 
-// One argument: a text entered, a list item chosen or a button pressed.
+std::string RunUsage() {
+    return Ru(kRunUsage) + Ru("Инструменты:\n") + ToolList();
+}
+
+// A caption's markup as plain text: "#u3#" is "^3", "#d2#" is "2", "\\0C" is "°C".
+std::string PlainCaption(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '#' && i + 1 < text.size() &&
+            std::string_view("uUdDwW").find(text[i + 1]) != std::string_view::npos) {
+            const char mode = static_cast<char>(text[i + 1] | 0x20);
+            const std::size_t end = text.find('#', i + 2);
+            const std::string_view item =
+                text.substr(i + 2, end == std::string_view::npos ? std::string_view::npos : end - i - 2);
+            if (mode == 'u') out += "^";
+            if (mode != 'w') out += item;
+            if (end == std::string_view::npos) break;
+            i = end;
+        } else if (text.substr(i, 2) == "\\0") {
+            out += Ru("°");
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::string ToolHelp(const TPageInfo& info, const TPageModel& page) {
+    std::string out = std::string(info.Tool) + ": " + Ru(info.Description) + "\n";
+    std::string_view notes = info.Notes;
+    while (!notes.empty()) {
+        const std::size_t end = notes.find('\n');
+        out += "  " + Ru(notes.substr(0, end)) + "\n";
+        notes = end == std::string_view::npos ? std::string_view() : notes.substr(end + 1);
+    }
+    for (const TPageComponent& c : page.Components()) {
+        std::string line = "  " + c.Name;
+        auto column = [&line](std::size_t at) { line.resize(std::max(line.size() + 1, at), ' '); };
+        column(16);
+        line += KindName(c.Kind);
+        column(24);
+        line += RoleName(c.Role);
+        std::string caption = PlainCaption(c.Label);
+        for (const std::string* part : {&c.Symbol, &c.Unit})
+            if (!part->empty()) caption += (caption.empty() ? "" : ", ") + PlainCaption(*part);
+        if (c.Kind == TComponentKind::FileAction && !c.Request.Argument.empty())
+            caption += (caption.empty() ? "" : "; ") + c.Request.Argument + Ru("=ФАЙЛ");
+        if (!caption.empty()) {
+            column(32);
+            line += caption;
+        }
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        out += line + "\n";
+        // A list's items, each with the number that chooses it.
+        if (IsListKind(c.Kind))
+            for (std::size_t i = 0; i < c.Items.size(); ++i)
+                out += std::string(34, ' ') + std::to_string(i) + " " + c.Items[i] + "\n";
+    }
+    return out;
+}
+
+// One argument: a text entered, a list item chosen, a button pressed, a file loaded into a grid or
+// named to a file action.
 struct TStep {
-    enum TKind { Enter, Select, Press } Kind = Enter;
+    enum TKind { Enter, Select, Press, Load, File } Kind = Enter;
     std::string Name;
     std::string Value;
     int Index = 0;
@@ -101,10 +166,26 @@ TStep ParseStep(const TPageModel& page, const std::string& arg) {
         return step;
     }
     step.Name = name;
+    // A file action is named by its argument ("report=FILE").
+    for (const TPageComponent& action : page.Components()) {
+        if (action.Kind != TComponentKind::FileAction || action.Request.Argument != name) continue;
+        if (value.empty()) throw EUsage(Ru("не указан файл: ") + name);
+        step.Kind = TStep::File;
+        step.Name = action.Name;
+        step.Value = value;
+        return step;
+    }
     const TPageComponent* c = page.Find(name);
     if (!c) throw EUsage(Ru("нет такого поля: ") + name);
+    if (c->Kind == TComponentKind::Grid) {
+        if (value.size() < 2 || value[0] != '@' || value == "@-")
+            throw EUsage(Ru("таблица загружается из файла: ") + name + Ru("=@ФАЙЛ"));
+        step.Kind = TStep::Load;
+        step.Value = value.substr(1);
+        return step;
+    }
     if (c->Role != TComponentRole::Input) throw EUsage(Ru("поле не для ввода: ") + name);
-    if (c->Kind == TComponentKind::List) {
+    if (IsListKind(c->Kind)) {
         step.Kind = TStep::Select;
         auto r = std::from_chars(value.data(), value.data() + value.size(), step.Index);
         // The range is checked when the list is reached: an earlier choice may refill it.
@@ -121,9 +202,17 @@ TStep ParseStep(const TPageModel& page, const std::string& arg) {
     return step;
 }
 
-int RunTool(const TTool& tool, const std::vector<std::string>& args, const std::vector<TStep>* given) {
+int RunTool(const TPageInfo& tool, const std::vector<std::string>& args, const std::vector<TStep>* given) {
     TScopedDecimalSeparator sep(LocaleDecimalSeparator());
-    std::unique_ptr<TPageModel> page = tool.Make();
+    std::unique_ptr<TPageModel> page = tool.Make(TPageContext{});
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        Out(ToolHelp(tool, *page));
+        return 0;
+    }
+    // The file a file action saves or opens: the one its argument named.
+    std::string pendingFile;
+    page->SetFileAsker(
+        [&pendingFile](const TFileRequest&) -> std::optional<std::string> { return pendingFile; });
     // Every argument is checked, and every file read, before the page sees any of them.
     std::vector<TStep> steps;
     if (given) steps = *given;
@@ -145,6 +234,13 @@ int RunTool(const TTool& tool, const std::vector<std::string>& args, const std::
         case TStep::Press:
             page->Click(step.Name);
             break;
+        case TStep::Load:
+            page->LoadGridFile(step.Name, step.Value);
+            break;
+        case TStep::File:
+            pendingFile = step.Value;
+            page->ClickFileAction(step.Name);
+            break;
         }
     }
 
@@ -158,10 +254,10 @@ int RunTool(const TTool& tool, const std::vector<std::string>& args, const std::
     return 0;
 }
 
-const TTool& FindTool(const std::string& name) {
-    for (const TTool& tool : kTools)
-        if (name == tool.Name) return tool;
-    throw EUsage(Ru("неизвестный инструмент: ") + Utf8To1251(name));
+const TPageInfo& Tool(const std::string& name) {
+    const TPageInfo* tool = FindTool(name);
+    if (!tool || !tool->Make) throw EUsage(Ru("неизвестный инструмент: ") + Utf8To1251(name));
+    return *tool;
 }
 
 // Usage errors of these commands explain the commands themselves.
@@ -170,7 +266,7 @@ int WithRunUsage(const std::function<int()>& body) {
         return body();
     } catch (const EUsage& e) {
         Err("zcalc: " + std::string(e.what()) + "\n");
-        Err(Ru(kRunUsage));
+        Err(RunUsage());
         return 2;
     }
 }
@@ -181,11 +277,17 @@ int RunRun(const std::vector<std::string>& args) {
     return WithRunUsage([&] {
         if (args.empty()) throw EUsage(Ru("не указан инструмент"));
         if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-            Out(Ru(kRunUsage));
+            Out(RunUsage() + Ru("Справка по инструментам:\n") + Ru(kListUsage));
+            return 0;
+        }
+        if (args[0] == "--list") {
+            if (args.size() > 1) throw EUsage(Ru("лишний аргумент: ") + Utf8To1251(args[1]));
+            for (const TPageInfo& page : PageList())
+                if (!page.Tool.empty()) Out(std::string(page.Tool) + "\t" + Ru(page.Description) + "\n");
             return 0;
         }
         const std::vector<std::string> rest(args.begin() + 1, args.end());
-        return RunTool(FindTool(args[0]), rest, nullptr);
+        return RunTool(Tool(args[0]), rest, nullptr);
     });
 }
 
@@ -197,7 +299,7 @@ int RunMolWeight(const std::vector<std::string>& args) {
         step.Name = "edEnterF";
         step.Value = Utf8To1251(args[0]);
         const std::vector<TStep> steps{step};
-        return RunTool(FindTool("molweight"), {}, &steps);
+        return RunTool(Tool("molweight"), {}, &steps);
     });
 }
 

@@ -58,6 +58,8 @@ void TakeScreenshots(zc::TZeltaCalcForm& form, QDialog* welcome, const QString& 
     for (int i = 0; i < pages->count(); ++i) {
         if (!pages->isTabVisible(i)) continue;
         pages->setCurrentIndex(i);
+        // Twice: a page built as it is first shown lays itself out in the events of the first pass.
+        QApplication::processEvents();
         QApplication::processEvents();
         const QString name = QStringLiteral("%1-%2.png")
                                  .arg(i + 1, 2, 10, QLatin1Char('0'))
@@ -69,6 +71,7 @@ void TakeScreenshots(zc::TZeltaCalcForm& form, QDialog* welcome, const QString& 
             for (int k = 0; k < inner->count(); ++k) {
                 inner->setCurrentIndex(k);
                 QApplication::processEvents();
+                QApplication::processEvents();
                 form.grab().save(dir +
                                  QStringLiteral("/%1-%2-%3.png")
                                      .arg(i + 1, 2, 10, QLatin1Char('0'))
@@ -79,7 +82,7 @@ void TakeScreenshots(zc::TZeltaCalcForm& form, QDialog* welcome, const QString& 
     }
     // Every magnitude of the unit page, and the whole periodic table in both of its layouts.
     if (auto* units = form.findChild<zc::TUnitsPage*>()) {
-        pages->setCurrentWidget(units);
+        form.ShowPage("TabSheet4");
         for (int k = 0; k < units->Model().Catalogue().Count(); ++k) {
             units->Model().SelectTreeItem(units->Model().TreeItemOf(k));
             QApplication::processEvents();

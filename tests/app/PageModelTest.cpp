@@ -15,6 +15,11 @@ namespace {
 class TProbePage : public TPageModel {
 public:
     using TPageModel::Add;
+    using TPageModel::AddDateEdit;
+    using TPageModel::AddFileAction;
+    using TPageModel::AddInput;
+    using TPageModel::AddRadioGroup;
+    using TPageModel::AddTextGrid;
     using TPageModel::Get;
 };
 
@@ -34,7 +39,7 @@ TEST(PageModel, EveryTextChangeRaisesItsHandlerAndHandlersChain) {
     };
     page.Add("lbC", TKind::Label, TRole::Status);
     std::vector<std::string> seen;
-    page.SetObserver([&](TPageEvent e, const std::string& name) {
+    page.AddObserver([&](TPageEvent e, const std::string& name) {
         if (e == TPageEvent::Text) seen.push_back(name);
     });
 
@@ -305,6 +310,144 @@ TEST(PageModel, OptionsKeepTheInputsByName) {
     target.ApplyOptions(broken);
     EXPECT_EQ(target.Text("edName"), "after");
     EXPECT_TRUE(target.Messages().empty());
+}
+
+// The grid as zcalc run prints it: no title row or column, no spare rows at the end; a cell the user
+// changes raises the page's cell handler, and a grid loads a file through the page's own load.
+TEST(PageModel, TextGridPrintsItsDataAndTellsEditedCells) {
+    TProbePage page;
+    std::vector<std::string> loaded;
+    std::vector<std::pair<int, int>> edited;
+    page.AddTextGrid(
+            "StringGrid1", "Точки", 5, 4, 1, 1,
+            [&](const std::string& path) {
+                loaded.push_back(path);
+                page.SetCells("StringGrid1", {{"N", "X", "Y", ""}, {"1", "1", "2", ""}, {"2", "3", "", "z"}});
+            })
+        .OnCellEdit = [&](int row, int column) { edited.emplace_back(row, column); };
+    EXPECT_EQ(page.GridText("StringGrid1"), "");
+
+    page.LoadGridFile("StringGrid1", "points.txt");
+    EXPECT_EQ(loaded, std::vector<std::string>{"points.txt"});
+    EXPECT_EQ(page.ShownText("StringGrid1"), "1\t2\t\\n3\t\tz");
+
+    page.EditCell("StringGrid1", 4, 1, "7"); // past the end: the grid grows
+    EXPECT_EQ(edited, (std::vector<std::pair<int, int>>{{4, 1}}));
+    EXPECT_EQ(page.GridText("StringGrid1"), "1\t2\t\\n3\t\tz\\n\\n7");
+    page.EditCell("StringGrid1", 4, 1, "7"); // the same text: no handler
+    EXPECT_EQ(edited.size(), 1u);
+    page.SetCell("StringGrid1", 4, 1, ""); // the program's write: no handler, the spare rows go
+    EXPECT_EQ(page.GridText("StringGrid1"), "1\t2\t\\n3\t\tz");
+    EXPECT_EQ(edited.size(), 1u);
+}
+
+// A file action asks the view for a name through one seam; a cancel runs nothing, and a failing
+// action is a message, as any handler's failure.
+TEST(PageModel, FileActionAsksThroughTheSeam) {
+    TProbePage page;
+    std::vector<std::string> saved;
+    TFileRequest request;
+    request.Save = true;
+    request.Argument = "report";
+    page.AddFileAction("btnSave", "Сохранить", request, [&](const std::string& path) {
+        if (path == "bad") throw EZeltaError("cannot write bad");
+        saved.push_back(path);
+    });
+    page.ClickFileAction("btnSave");
+    EXPECT_EQ(page.TakeMessages().size(), 1u); // nothing to ask: told, not thrown
+
+    std::optional<std::string> answer = "out.xls";
+    std::vector<bool> asked;
+    page.SetFileAsker([&](const TFileRequest& r) {
+        asked.push_back(r.Save);
+        return answer;
+    });
+    page.ClickFileAction("btnSave");
+    answer.reset(); // cancelled
+    page.ClickFileAction("btnSave");
+    answer = "bad";
+    page.ClickFileAction("btnSave");
+    EXPECT_EQ(asked, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(saved, std::vector<std::string>{"out.xls"});
+    EXPECT_EQ(page.TakeMessages(), std::vector<std::string>{"cannot write bad"});
+    page.SetEnabled("btnSave", false);
+    page.ClickFileAction("btnSave");
+    EXPECT_EQ(asked.size(), 3u);
+}
+
+TEST(PageModel, DateTextsAreCalendarDays) {
+    const struct {
+        const char* text;
+        bool ok;
+        int year, month, day;
+    } cases[] = {
+        {"01.02.2008", true, 2008, 2, 1},  {" 1.2.2008 ", true, 2008, 2, 1},
+        {"29.02.2012", true, 2012, 2, 29}, {"29.02.2000", true, 2000, 2, 29},
+        {"29.02.2013", false, 0, 0, 0},    {"29.02.1900", false, 0, 0, 0},
+        {"31.04.2008", false, 0, 0, 0},    {"00.01.2008", false, 0, 0, 0},
+        {"01.13.2008", false, 0, 0, 0},    {"01.01.08", false, 0, 0, 0},
+        {"01-01-2008", false, 0, 0, 0},    {"", false, 0, 0, 0},
+        {"01.01.2008.", false, 0, 0, 0},   {"111.01.2008", false, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        int y = 0, m = 0, d = 0;
+        EXPECT_EQ(ParseDateText(c.text, y, m, d), c.ok) << c.text;
+        if (!c.ok) continue;
+        EXPECT_EQ(DateText(y, m, d), DateText(c.year, c.month, c.day)) << c.text;
+    }
+    EXPECT_EQ(DateText(2008, 2, 1), "01.02.2008");
+}
+
+// A radio group is a list: chosen by number, kept in the options by its index; a date edit keeps its
+// text.
+TEST(PageModel, RadioGroupAndDateEditKeepTheirState) {
+    TProbePage page;
+    int changes = 0;
+    page.AddRadioGroup("rgMode", "Режим", {"первый", "второй"}, [&] { ++changes; });
+    page.AddDateEdit("edDate", "Дата", [&] { ++changes; });
+    page.Select("rgMode", 1);
+    page.Enter("edDate", "01.02.2008");
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(page.ShownText("rgMode"), Ru("второй"));
+    TZeltaCalcOptions options;
+    page.SaveOptions(options);
+    EXPECT_EQ(options.Get("rgMode"), "1");
+    EXPECT_EQ(options.Get("edDate"), "01.02.2008");
+
+    TProbePage again;
+    again.AddRadioGroup("rgMode", "Режим", {"первый", "второй"}, nullptr);
+    again.AddDateEdit("edDate", "Дата", nullptr);
+    again.ApplyOptions(options);
+    EXPECT_EQ(again.ItemIndex("rgMode"), 1);
+    EXPECT_EQ(again.Text("edDate"), "01.02.2008");
+}
+
+// Observers come and go; the window learns when the model is gone; whatever a handler throws at a user
+// action is a message, never an exception out of the event.
+TEST(PageModel, ObserversAndTheEventBoundary) {
+    std::weak_ptr<const void> lifetime;
+    {
+        TProbePage page;
+        lifetime = page.Lifetime();
+        page.Add("edA", TKind::Edit, TRole::Input).OnChange = [&page] {
+            if (page.Text("edA") == "x") throw std::out_of_range("vector::at");
+        };
+        std::vector<std::string> first, second;
+        const int a = page.AddObserver([&](TPageEvent e, const std::string& n) {
+            if (e == TPageEvent::Text) first.push_back(n);
+        });
+        page.AddObserver([&](TPageEvent e, const std::string& n) {
+            if (e == TPageEvent::Text) second.push_back(n);
+        });
+        EXPECT_NO_THROW(page.UserEdit("edA", "x"));
+        EXPECT_EQ(page.TakeMessages().size(), 1u);
+        page.RemoveObserver(a);
+        page.SetText("edA", "y");
+        EXPECT_EQ(first, std::vector<std::string>{"edA"});
+        EXPECT_EQ(second, (std::vector<std::string>{"edA", "edA"}));
+        EXPECT_FALSE(lifetime.expired());
+    }
+    EXPECT_TRUE(lifetime.expired());
 }
 
 } // namespace

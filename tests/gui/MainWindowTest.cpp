@@ -194,22 +194,13 @@ private slots:
 
     void everyToolHasItsHelpPageAndEscClosesIt() {
         TZeltaCalcForm form(OptPath(), {});
-        for (int i = 0; i < form.Pages()->count(); ++i) {
-            QWidget* page = form.Pages()->widget(i);
-            // A tool yet to come has no controls; the about page is not a tool.
-            if (page->objectName() == QStringLiteral("tsAuthors") || page->findChildren<QWidget*>().isEmpty())
-                continue;
-            // Each tab of a page of several tabs, or the page.
-            QList<QWidget*> tools;
-            for (QTabWidget* inner : page->findChildren<QTabWidget*>())
-                for (int k = 0; k < inner->count(); ++k) tools << inner->widget(k);
-            if (tools.isEmpty()) tools << page;
-            for (QWidget* tool : tools) {
-                const int context = HelpContextOf(tool);
-                QVERIFY2(context != 0, qPrintable(tool->objectName()));
-                QVERIFY2(QFile::exists(HelpFolder() + QStringLiteral("/%1.html").arg(context)),
-                         qPrintable(tool->objectName()));
-            }
+        // Every page of the page list, shown or not yet built, answers F1 with its own help page.
+        for (const TPageInfo& info : PageList()) {
+            auto* tool = form.findChild<QWidget*>(QString::fromUtf8(info.Name.data(), int(info.Name.size())));
+            QVERIFY2(tool, info.Name.data());
+            QCOMPARE(HelpContextOf(tool), info.HelpTopic);
+            QVERIFY2(QFile::exists(HelpFolder() + QStringLiteral("/%1.html").arg(info.HelpTopic)),
+                     info.Name.data());
         }
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -291,7 +282,7 @@ private slots:
                 TZeltaCalcForm form(OptPath(), {});
                 form.show();
                 QTRY_VERIFY(!told.isEmpty());
-                QCOMPARE(form.findChild<TUnitsPage*>()->Model().Catalogue().Count(), 0);
+                QCOMPARE(form.PageModels().Get<TMagnitudePage>("TabSheet4").Catalogue().Count(), 0);
             }
             // The strength page's own note of its missing steel table comes too.
             if (std::string(kind) != "flipped")
@@ -364,6 +355,9 @@ private slots:
         QCOMPARE(QString::fromStdString(saved.Get("edEnterF")), QStringLiteral("H2SO4"));
         TZeltaCalcForm again(OptPath(), {});
         QVERIFY(again.LoadOptions());
+        // The page is built when first shown, with what its model read from the options.
+        QVERIFY(!again.findChild<TChDecEdit*>(QStringLiteral("edMolWeight")));
+        QVERIFY(again.ShowPage("tsSubstance"));
         QCOMPARE(again.findChild<TChDecEdit*>(QStringLiteral("edMolWeight"))->text(),
                  QStringLiteral("98.082"));
     }

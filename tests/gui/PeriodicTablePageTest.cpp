@@ -139,14 +139,13 @@ private slots:
     void inTheMainWindowScrolls() {
         QTemporaryDir dir;
         TZeltaCalcForm form((dir.path() + QStringLiteral("/z_calc.opt")).toStdString(), {});
-        auto* page = form.findChild<TPeriodicTablePage*>();
-        QVERIFY(page);
-        QCOMPARE(page->objectName(), QStringLiteral("taMendel"));
-        QCOMPARE(page->ScrollBox()->widget(), page->View());
         form.resize(form.minimumSize());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.Pages()->setCurrentWidget(page);
+        auto* page = qobject_cast<TPeriodicTablePage*>(form.ShowPage("taMendel"));
+        QVERIFY(page);
+        QCOMPARE(page->parentWidget()->objectName(), QStringLiteral("taMendel"));
+        QCOMPARE(page->ScrollBox()->widget(), page->View());
         // The whole table can be reached: the scroll range covers what the window does not show.
         QScrollArea* scroll = page->ScrollBox();
         QTRY_COMPARE(scroll->verticalScrollBar()->maximum(),

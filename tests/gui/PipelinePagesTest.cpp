@@ -2,9 +2,11 @@
 // batch pumping tabs and reading their results, the swapped roles and error marks as painted, the inputs
 // kept in the options file, and a layout whose parts neither overlap nor get cut.
 #include "ModalGuard.h"
+#include "PageChecks.h"
 #include "app/BuiltInDictionary.h"
 #include "app/frmZeltaCalc.h"
-#include "pipeline/PipelinePage.h"
+#include "pipeline/HeatTransferPage.h"
+#include "pipeline/PipeStrengthPage.h"
 #include "widgets/HelpWindow.h"
 #include "widgets/QtText.h"
 #include "widgets/ZeltaChemicalEdits.h"
@@ -13,6 +15,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,14 +39,13 @@ private:
     std::unique_ptr<TZeltaCalcForm> form_;
 
     std::string OptPath() const { return (dir_.path() + QStringLiteral("/z_calc.opt")).toStdString(); }
-    TPipelinePage* Page() const { return form_->findChild<TPipelinePage*>(QStringLiteral("TabSheet16")); }
+    QWidget* Page() const { return form_->findChild<QWidget*>(QStringLiteral("TabSheet16")); }
     template <typename T = TChDecEdit> T* W(const char* name) const {
         return Page()->findChild<T*>(QString::fromLatin1(name));
     }
-    // Shows the tab of the pipeline page that holds `name`.
+    // Shows the tab of the pipeline page; its widgets are built the first time.
     void Show(const char* tab) {
-        form_->Pages()->setCurrentWidget(Page());
-        Page()->Tabs()->setCurrentWidget(Page()->findChild<QWidget*>(QString::fromLatin1(tab)));
+        QVERIFY(form_->ShowPage(tab));
         QApplication::processEvents();
     }
     // Replaces the edit's text by typing, as the user does after selecting it all.
@@ -79,7 +81,8 @@ private slots:
     }
 
     void tabsInOrder() {
-        QTabWidget* tabs = Page()->Tabs();
+        auto* tabs = Page()->findChild<QTabWidget*>(QStringLiteral("pcPipeline"));
+        QVERIFY(tabs);
         QCOMPARE(tabs->count(), 3);
         QCOMPARE(tabs->tabText(0), QRu("Расчеты коэффициента теплопередачи"));
         QCOMPARE(tabs->tabText(1), QRu("Расчеты на прочность по РД 39-132-94"));
@@ -87,7 +90,9 @@ private slots:
         QCOMPARE(tabs->widget(0)->objectName(), QStringLiteral("TabSheet17"));
         QCOMPARE(tabs->widget(1)->objectName(), QStringLiteral("TabSheet2"));
         QCOMPARE(tabs->widget(2)->objectName(), QStringLiteral("TabSheet3"));
-        // F1 anywhere on the page opens its help page.
+        // Only the shown tab's widgets are built; F1 anywhere on the page opens its help page.
+        QVERIFY(!W("edSerTr_Cb"));
+        Show("TabSheet3");
         QCOMPARE(HelpContextOf(W("edSerTr_Cb")), 5116);
         QVERIFY(QFile::exists(HelpFolder() + QStringLiteral("/5116.html")));
     }
@@ -114,7 +119,7 @@ private slots:
 
     void strengthSwapsRolesAndPaintsTheError() {
         Show("TabSheet2");
-        TPipeStrengthPage& model = Page()->Strength();
+        TPipeStrengthPage& model = form_->PageModels().Get<TPipeStrengthPage>("TabSheet2");
         auto* gost = W<QComboBox>("fis_2_Gost");
         QVERIFY(gost->count() > 0); // the steel grades of z_calc.dat
         QCOMPARE(gost->count(), static_cast<int>(model.Component("fis_2_Gost").Items.size()));
@@ -221,8 +226,11 @@ private slots:
 
         form_ = std::make_unique<TZeltaCalcForm>(OptPath(), std::vector<std::string>{});
         QVERIFY(form_->LoadOptions());
+        // The pages are built after the options were read: they show what the models took from them.
+        Show("TabSheet3");
         QCOMPARE(Text("edSerTr_v2"), QStringLiteral("2.1"));
         QCOMPARE(Text("edSerTr_Vcm"), QStringLiteral("396.3088"));
+        Show("TabSheet2");
         QCOMPARE(W<QComboBox>("fis_2_Gost")->currentIndex(), W<QComboBox>("fis_2_Gost")->count() - 1);
         QCOMPARE(W<QComboBox>("fis_2_Marka")->currentText(), grade);
         QCOMPARE(Text("fis_2_r1"), r1);
@@ -232,26 +240,33 @@ private slots:
     void nothingOverlapsOrIsCut() {
         for (const char* tab : {"TabSheet17", "TabSheet2", "TabSheet3"}) {
             Show(tab);
-            auto* scroll = Page()->findChild<QScrollArea*>(QString::fromLatin1(tab));
-            QWidget* content = scroll->widget();
-            const QList<QWidget*> parts = content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-            QVERIFY(parts.size() > 10);
-            for (QWidget* a : parts) {
-                if (!a->isVisible()) continue;
-                const QSize need = a->minimumSizeHint();
-                QVERIFY2(a->width() >= need.width() && a->height() >= need.height(),
-                         qPrintable(QStringLiteral("%1 %2 cut").arg(QLatin1String(tab), a->objectName())));
-                QVERIFY2(
-                    content->rect().contains(a->geometry()),
-                    qPrintable(QStringLiteral("%1 %2 outside").arg(QLatin1String(tab), a->objectName())));
-                for (QWidget* b : parts) {
-                    if (a == b || !b->isVisible()) continue;
-                    QVERIFY2(!a->geometry().intersects(b->geometry()),
-                             qPrintable(QStringLiteral("%1: %2 over %3")
-                                            .arg(QLatin1String(tab), a->objectName(), b->objectName())));
-                }
-            }
+            auto* scroll = qobject_cast<QScrollArea*>(form_->PageView(tab));
+            QVERIFY(scroll);
+            // Built as it was shown, it fits the window: nothing to scroll.
+            QTRY_VERIFY(!scroll->horizontalScrollBar()->isVisible() &&
+                        !scroll->verticalScrollBar()->isVisible());
+            QVERIFY(scroll->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size() > 10);
+            const QString fault = test::LayoutFault(scroll->widget());
+            QVERIFY2(fault.isEmpty(), qPrintable(QLatin1String(tab) + QStringLiteral(": ") + fault));
         }
+    }
+
+    // The page driven by names alone, as the next pages' tests are.
+    void heatTransferByNames() {
+        Show("TabSheet17");
+        const QString fault = test::RunPage(Page(),
+                                            {{heat::kStartTemp, QStringLiteral("60")},
+                                             {heat::kEndTemp, QStringLiteral("40")},
+                                             {heat::kGroundTemp, QStringLiteral("5")},
+                                             {heat::kLength, QStringLiteral("10000")},
+                                             {heat::kDiameter, QStringLiteral("0,3")},
+                                             {heat::kFlow, QStringLiteral("0,01")},
+                                             {heat::kDensity, QStringLiteral("900")},
+                                             {heat::kWaterCut, QStringLiteral("50")},
+                                             {heat::kOilHeatCapacity, QStringLiteral("2000")}},
+                                            {{heat::kMixHeatCapacity, QStringLiteral("3100.0000")},
+                                             {heat::kCoefficient, QStringLiteral("1.3380")}});
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 };
 

@@ -208,9 +208,12 @@ private slots:
     void inTheMainWindow() {
         QTemporaryDir dir;
         TZeltaCalcForm form((dir.path() + QStringLiteral("/z_calc.opt")).toStdString(), {});
-        auto* page = form.findChild<TUnitsPage*>();
+        // Built when its tab is first shown.
+        QVERIFY(!form.findChild<TUnitsPage*>());
+        auto* page = qobject_cast<TUnitsPage*>(form.ShowPage("TabSheet4"));
         QVERIFY(page);
-        QCOMPARE(page->objectName(), QStringLiteral("TabSheet4"));
+        QCOMPARE(page->parentWidget(), form.Pages()->widget(1));
+        QCOMPARE(form.Pages()->widget(1)->objectName(), QStringLiteral("TabSheet4"));
         QCOMPARE(page->Model().Catalogue().Count(), catalogue_.Count());
         // The value typed here is in the options the window writes.
         page->Model().SelectTreeItem(MagnitudeItem(page->Model(), "Масса"));

@@ -8,8 +8,168 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 
 namespace zc {
+const char* KindName(TComponentKind kind) {
+    switch (kind) {
+    case TComponentKind::Edit:
+        return "edit";
+    case TComponentKind::DecimalEdit:
+        return "number";
+    case TComponentKind::FormulaEdit:
+        return "formula";
+    case TComponentKind::Memo:
+        return "memo";
+    case TComponentKind::Label:
+        return "label";
+    case TComponentKind::List:
+        return "list";
+    case TComponentKind::RadioGroup:
+        return "radio";
+    case TComponentKind::DateEdit:
+        return "date";
+    case TComponentKind::Grid:
+        return "grid";
+    case TComponentKind::FileAction:
+        return "file";
+    case TComponentKind::Button:
+        return "button";
+    }
+    return "?";
+}
+
+const char* RoleName(TComponentRole role) {
+    switch (role) {
+    case TComponentRole::Input:
+        return "input";
+    case TComponentRole::Result:
+        return "result";
+    case TComponentRole::Status:
+        return "status";
+    case TComponentRole::Other:
+        return "other";
+    }
+    return "?";
+}
+
+bool ParseDateText(std::string_view text, int& year, int& month, int& day) {
+    const std::string t = TrimBlanks(text);
+    int parts[3] = {0, 0, 0};
+    int digits[3] = {0, 0, 0};
+    int part = 0;
+    for (char ch : t) {
+        if (ch == '.') {
+            if (++part > 2) return false;
+        } else if (ch >= '0' && ch <= '9') {
+            if (++digits[part] > 4) return false;
+            parts[part] = parts[part] * 10 + (ch - '0');
+        } else {
+            return false;
+        }
+    }
+    if (part != 2 || digits[0] < 1 || digits[0] > 2 || digits[1] < 1 || digits[1] > 2 || digits[2] != 4)
+        return false;
+    const int y = parts[2], m = parts[1], d = parts[0];
+    if (y < 1 || m < 1 || m > 12 || d < 1) return false;
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (d > kDays[m - 1] + (m == 2 && leap ? 1 : 0)) return false;
+    year = y;
+    month = m;
+    day = d;
+    return true;
+}
+
+std::string DateText(int year, int month, int day) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d.%02d.%04d", day, month, year);
+    return text;
+}
+
+TPageComponent& TPageModel::AddInput(std::string name, std::string label, std::string symbol,
+                                     std::string unit, TPageHandler onChange) {
+    TPageComponent& c = Add(std::move(name), TComponentKind::DecimalEdit, TComponentRole::Input);
+    c.Label = Ru(label);
+    c.Symbol = Ru(symbol);
+    c.Unit = Ru(unit);
+    c.Persistent = true;
+    c.OnChange = std::move(onChange);
+    return c;
+}
+
+TPageComponent& TPageModel::AddResult(std::string name, std::string label, std::string symbol,
+                                      std::string unit) {
+    TPageComponent& c = Add(std::move(name), TComponentKind::DecimalEdit, TComponentRole::Result);
+    c.Label = Ru(label);
+    c.Symbol = Ru(symbol);
+    c.Unit = Ru(unit);
+    c.ReadOnly = true;
+    c.TabStop = false;
+    return c;
+}
+
+TPageComponent& TPageModel::AddStatus(std::string name) {
+    TPageComponent& c = Add(std::move(name), TComponentKind::Label, TComponentRole::Status);
+    c.TabStop = false;
+    return c;
+}
+
+TPageComponent& TPageModel::AddButton(std::string name, std::string label, TPageHandler onClick) {
+    TPageComponent& c = Add(std::move(name), TComponentKind::Button, TComponentRole::Other);
+    c.Label = Ru(label);
+    c.OnClick = std::move(onClick);
+    return c;
+}
+
+TPageComponent& TPageModel::AddList(std::string name, std::string label, std::vector<std::string> items,
+                                    TPageHandler onChange) {
+    TPageComponent& c = Add(std::move(name), TComponentKind::List, TComponentRole::Input);
+    c.Label = Ru(label);
+    for (std::string& item : items) c.Items.push_back(Ru(item));
+    c.Persistent = true;
+    c.OnChange = std::move(onChange);
+    return c;
+}
+
+TPageComponent& TPageModel::AddRadioGroup(std::string name, std::string label, std::vector<std::string> items,
+                                          TPageHandler onChange) {
+    TPageComponent& c = AddList(std::move(name), std::move(label), std::move(items), std::move(onChange));
+    c.Kind = TComponentKind::RadioGroup;
+    return c;
+}
+
+TPageComponent& TPageModel::AddDateEdit(std::string name, std::string label, TPageHandler onChange) {
+    TPageComponent& c = Add(std::move(name), TComponentKind::DateEdit, TComponentRole::Input);
+    c.Label = Ru(label);
+    c.Persistent = true;
+    c.OnChange = std::move(onChange);
+    return c;
+}
+
+TPageComponent& TPageModel::AddTextGrid(std::string name, std::string label, int rows, int columns,
+                                        int fixedRows, int fixedCols, TFileHandler onLoadFile) {
+    TPageComponent& c = Add(std::move(name), TComponentKind::Grid, TComponentRole::Input);
+    c.Label = Ru(label);
+    c.Cells.assign(static_cast<std::size_t>(std::max(rows, 0)),
+                   std::vector<std::string>(static_cast<std::size_t>(std::max(columns, 0))));
+    c.FixedRows = fixedRows;
+    c.FixedCols = fixedCols;
+    c.OnLoadFile = std::move(onLoadFile);
+    return c;
+}
+
+TPageComponent& TPageModel::AddFileAction(std::string name, std::string label, TFileRequest request,
+                                          TFileHandler onFile) {
+    TPageComponent& c = Add(std::move(name), TComponentKind::FileAction, TComponentRole::Other);
+    c.Label = Ru(label);
+    request.Title = Ru(request.Title);
+    request.Filter = Ru(request.Filter);
+    c.Request = std::move(request);
+    c.OnFile = std::move(onFile);
+    return c;
+}
+
 TPageComponent& TPageModel::Add(std::string name, TComponentKind kind, TComponentRole role) {
     if (byName_.count(name)) throw EZeltaError(Ru("повторное имя компонента страницы: ") + name);
     TPageComponent& c = components_.emplace_back();
@@ -37,7 +197,21 @@ TPageComponent& TPageModel::Get(std::string_view name) {
 }
 
 void TPageModel::Notify(TPageEvent event, const std::string& name) {
-    if (observer_) observer_(event, name);
+    if (observers_.empty()) return;
+    // An observer may remove itself (or another) while it is told.
+    const auto observers = observers_;
+    for (const auto& [handle, observer] : observers)
+        if (observers_.count(handle)) observer(event, name);
+}
+
+int TPageModel::AddObserver(TPageObserver observer) {
+    const int handle = nextObserver_++;
+    observers_.emplace(handle, std::move(observer));
+    return handle;
+}
+
+void TPageModel::RemoveObserver(int handle) {
+    observers_.erase(handle);
 }
 
 void TPageModel::RaiseChange(TPageComponent& c) {
@@ -65,7 +239,8 @@ void TPageModel::SetText(std::string_view name, std::string_view text) {
 
 std::string TPageModel::ShownText(std::string_view name) const {
     const TPageComponent& c = Component(name);
-    if (c.Kind != TComponentKind::List) return c.Text;
+    if (c.Kind == TComponentKind::Grid) return GridText(name);
+    if (!IsListKind(c.Kind)) return c.Text;
     if (c.ItemIndex < 0 || c.ItemIndex >= static_cast<int>(c.Items.size())) return {};
     return c.Items[static_cast<std::size_t>(c.ItemIndex)];
 }
@@ -95,7 +270,110 @@ void TPageModel::AtBoundary(const std::function<void()>& action) {
         action();
     } catch (const EZeltaError& e) {
         ShowMessage(e.what());
+    } catch (const std::exception& e) {
+        // Whatever else goes wrong in a handler is told as well: it never reaches the window's loop.
+        ShowMessage(ExceptionText(e));
     }
+}
+
+void TPageModel::UserEdit(std::string_view name, std::string_view text) {
+    AtBoundary([&] {
+        if (!IsFocused(name)) SetFocus(name);
+        if (Text(name) != text) SetText(name, text);
+    });
+}
+
+void TPageModel::UserFocus(std::string_view name) {
+    AtBoundary([&] { SetFocus(name); });
+}
+
+void TPageModel::EditCell(std::string_view name, int row, int column, std::string_view text) {
+    AtBoundary([&] {
+        const TPageComponent& c = Component(name);
+        if (!IsFocused(name)) SetFocus(name);
+        if (Cell(name, row, column) == text) return;
+        SetCell(name, row, column, text);
+        if (c.OnCellEdit) {
+            const auto handler = c.OnCellEdit;
+            handler(row, column);
+        }
+    });
+}
+
+void TPageModel::LoadGridFile(std::string_view name, const std::string& path) {
+    const TPageComponent& c = Component(name);
+    if (c.Kind != TComponentKind::Grid || !c.OnLoadFile)
+        throw EZeltaError(Ru("в компонент не загружается файл: ") + c.Name);
+    const TFileHandler handler = c.OnLoadFile;
+    AtBoundary([&] { handler(path); });
+}
+
+void TPageModel::ClickFileAction(std::string_view name) {
+    const TPageComponent& c = Component(name);
+    if (c.Kind != TComponentKind::FileAction) throw EZeltaError(Ru("не действие с файлом: ") + c.Name);
+    if (!c.Visible || !c.Enabled || !c.OnFile) return;
+    const TFileRequest request = c.Request;
+    const TFileHandler handler = c.OnFile;
+    AtBoundary([&] {
+        if (!fileAsker_) throw EZeltaError(Ru("не задано, где спросить имя файла: ") + c.Name);
+        const std::optional<std::string> path = fileAsker_(request);
+        if (path && !path->empty()) handler(*path);
+    });
+}
+
+void TPageModel::SetCells(std::string_view name, std::vector<std::vector<std::string>> cells) {
+    TPageComponent& c = Get(name);
+    c.Cells = std::move(cells);
+    Notify(TPageEvent::Cells, c.Name);
+}
+
+void TPageModel::SetCell(std::string_view name, int row, int column, std::string_view text) {
+    TPageComponent& c = Get(name);
+    if (row < 0 || column < 0) throw EZeltaError(Ru("нет ячейки таблицы ") + c.Name);
+    const auto r = static_cast<std::size_t>(row);
+    const auto k = static_cast<std::size_t>(column);
+    // Writing past the end grows the grid, as a string grid's row and column counts would be raised.
+    if (r >= c.Cells.size()) c.Cells.resize(r + 1);
+    std::vector<std::string>& line = c.Cells[r];
+    if (k >= line.size()) line.resize(k + 1);
+    if (line[k] == text) return;
+    line[k] = std::string(text);
+    Notify(TPageEvent::Cells, c.Name);
+}
+
+const std::string& TPageModel::Cell(std::string_view name, int row, int column) const {
+    static const std::string kEmpty;
+    const TPageComponent& c = Component(name);
+    if (row < 0 || column < 0 || static_cast<std::size_t>(row) >= c.Cells.size()) return kEmpty;
+    const std::vector<std::string>& line = c.Cells[static_cast<std::size_t>(row)];
+    return static_cast<std::size_t>(column) < line.size() ? line[static_cast<std::size_t>(column)] : kEmpty;
+}
+
+std::string TPageModel::GridText(std::string_view name) const {
+    const TPageComponent& c = Component(name);
+    std::vector<std::vector<std::string>> rows;
+    {
+        for (std::size_t r = static_cast<std::size_t>(std::max(c.FixedRows, 0)); r < c.Cells.size(); ++r) {
+            const std::vector<std::string>& line = c.Cells[r];
+            const std::size_t from =
+                std::min(line.size(), static_cast<std::size_t>(std::max(c.FixedCols, 0)));
+            rows.emplace_back(line.begin() + static_cast<std::ptrdiff_t>(from), line.end());
+        }
+        // Trailing rows with nothing in them are the grid's spare rows, not data.
+        auto blank = [](const std::vector<std::string>& row) {
+            return std::all_of(row.begin(), row.end(), [](const std::string& cell) { return cell.empty(); });
+        };
+        while (!rows.empty() && blank(rows.back())) rows.pop_back();
+    }
+    std::string text;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (r) text += "\\n";
+        for (std::size_t k = 0; k < rows[r].size(); ++k) {
+            if (k) text += '\t';
+            text += rows[r][k];
+        }
+    }
+    return text;
 }
 
 void TPageModel::Enter(std::string_view name, std::string_view text) {
@@ -251,7 +529,7 @@ std::vector<std::string> TPageModel::PersistentNames() const {
 
 bool TPageModel::ApplyOption(const TZeltaCalcOptions& options, std::string_view name) {
     const TPageComponent& c = Component(name);
-    if (c.Kind == TComponentKind::List) {
+    if (IsListKind(c.Kind)) {
         const TZeltaCalcOption* o = options.Find(name);
         int index = 0;
         if (!o || !TryStrToInt(o->Value, index) || index < -1 || index >= static_cast<int>(c.Items.size()))
@@ -269,7 +547,7 @@ bool TPageModel::ApplyOption(const TZeltaCalcOptions& options, std::string_view 
 
 void TPageModel::SaveOption(TZeltaCalcOptions& options, std::string_view name) const {
     const TPageComponent& c = Component(name);
-    options.Set(name, c.Kind == TComponentKind::List ? std::to_string(c.ItemIndex) : c.Text);
+    options.Set(name, IsListKind(c.Kind) ? std::to_string(c.ItemIndex) : c.Text);
 }
 
 void TPageModel::ApplyOptions(const TZeltaCalcOptions& options) {

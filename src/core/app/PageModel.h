@@ -9,11 +9,15 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace zc {
+
+class TZeltaMemoryData;
 
 // The widget a component stands for.
 enum class TComponentKind {
@@ -22,26 +26,67 @@ enum class TComponentKind {
     FormulaEdit, // chemical formula in the formula edit's internal form
     Memo,        // lines of text, joined by "\r\n"
     Label,       // caption or status text
-    List,        // items with a selected index (combo box, list box, radio group)
+    List,        // items with a selected index (combo box, list box)
+    RadioGroup,  // a list shown as a group of radio buttons, one per item
+    DateEdit,    // a date typed and shown as DD.MM.YYYY, with a calendar in the window
+    Grid,        // a table: a dataset's records, or rows of text cells
+    FileAction,  // a button that asks for a file name, then opens or saves it
     Button
 };
+// Lists and radio groups: items with a selected index.
+inline bool IsListKind(TComponentKind kind) {
+    return kind == TComponentKind::List || kind == TComponentKind::RadioGroup;
+}
+const char* KindName(TComponentKind kind);
 
 // What the component is for; zcalc run prints inputs, results and status texts.
 enum class TComponentRole { Input, Result, Status, Other };
+const char* RoleName(TComponentRole role);
 
 using TPageHandler = std::function<void()>;
 // The text rule of a component: what it keeps of a text written into it.
 using TTextRule = std::function<std::string(std::string_view)>;
+// A handler that takes a file name (UTF-8): a grid's load, a file action's open or save.
+using TFileHandler = std::function<void(const std::string& path)>;
+
+// What a file action asks the view for.
+struct TFileRequest {
+    bool Save = false;    // a save dialog (else an open dialog)
+    std::string Title;    // the dialog's caption
+    std::string Filter;   // "Таблицы (*.txt);;Все файлы (*)", as Qt's file dialogs take it
+    std::string Suffix;   // added to a typed name without one ("txt")
+    std::string Argument; // the zcalc run argument that names the file ("report" for report=FILE)
+};
+// The seam through which a page asks for a file name: a file dialog in the window, an argument on the
+// command line. No value: the user cancelled.
+using TFileAsker = std::function<std::optional<std::string>(const TFileRequest&)>;
 
 struct TPageComponent {
     std::string Name;
     TComponentKind Kind = TComponentKind::Edit;
     TComponentRole Role = TComponentRole::Other;
+    // What the page shows beside it: a caption, a formula symbol ("tгр", the formula labels' markup)
+    // and a unit ("м#u3#/сек", the unit labels' markup; "\\0C" is degrees Celsius). Any may be empty.
+    std::string Label;
+    std::string Symbol;
+    std::string Unit;
 
     std::string Text;               // for a list: unused (see TPageModel::ShownText)
-    std::vector<std::string> Items; // lists
+    std::vector<std::string> Items; // lists and radio groups
     int ItemIndex = -1;             // lists; -1 when nothing is selected
     long double Value = 0;          // decimal edits: the number of the last successful CheckValue
+
+    // Grids: a dataset's visible records and fields, or rows of text cells of which the first
+    // FixedRows rows and FixedCols columns are titles (not printed, not edited).
+    TZeltaMemoryData* Data = nullptr;
+    std::vector<std::vector<std::string>> Cells;
+    int FixedRows = 0;
+    int FixedCols = 0;
+    TFileHandler OnLoadFile; // NAME=@FILE on the command line: the page's own load of a file
+
+    // File actions.
+    TFileRequest Request;
+    TFileHandler OnFile; // with the name chosen
 
     bool Invalid = false; // decimal edits: the text failed CheckValue (painted light red)
     bool Visible = true;
@@ -58,10 +103,12 @@ struct TPageComponent {
     TPageHandler OnEnter;  // when the component takes the focus
     TTextRule Rule;        // applied to every text written into the component (decimal and formula edits)
     TTextRule Typing;      // what typing the given text puts in (key filters); empty: everything
+    // Text grids: after the user changed the cell (row, column).
+    std::function<void(int row, int column)> OnCellEdit;
 };
 
-// What changed, for the widget binding.
-enum class TPageEvent { Text, Items, State, Focus, Message };
+// What changed, for the widget binding. Cells: a text grid's cells.
+enum class TPageEvent { Text, Items, State, Focus, Message, Cells };
 using TPageObserver = std::function<void(TPageEvent event, const std::string& name)>;
 
 class TPageModel {
@@ -101,6 +148,29 @@ public:
     void Click(std::string_view name);
     // Whether the user can enter or choose something in the component now: shown, enabled, writable.
     bool Accepts(std::string_view name) const;
+    // What the window reports, each at the event boundary: the user changed the text of a focused
+    // widget (its key filter already applied), the focus moved into a component.
+    void UserEdit(std::string_view name, std::string_view text);
+    void UserFocus(std::string_view name);
+    // The user changed a cell of a text grid: OnCellEdit follows.
+    void EditCell(std::string_view name, int row, int column, std::string_view text);
+    // Runs an action of the page at the event boundary (a grid's own editing, say).
+    void UserAction(const std::function<void()>& action) { AtBoundary(action); }
+    // Loads a file into a grid as the page's load does (NAME=@FILE on the command line).
+    void LoadGridFile(std::string_view name, const std::string& path);
+    // Clicks a file action: asks for a file name through the seam and, unless cancelled, runs the
+    // action with it.
+    void ClickFileAction(std::string_view name);
+    void SetFileAsker(TFileAsker asker) { fileAsker_ = std::move(asker); }
+
+    // Text grids. The program's writes raise no handler.
+    void SetCells(std::string_view name, std::vector<std::vector<std::string>> cells);
+    void SetCell(std::string_view name, int row, int column, std::string_view text);
+    const std::string& Cell(std::string_view name, int row, int column) const;
+    // A grid as zcalc run prints it: rows joined by the two characters "\\n", cells by a tab, each cell
+    // its shown text. A dataset grid gives its visible records and fields; a text grid its cells past
+    // the title rows and columns, without the trailing rows whose cells are all empty.
+    std::string GridText(std::string_view name) const;
 
     // State of the components; each change is reported to the observer.
     void SetInvalid(std::string_view name, bool invalid);
@@ -162,13 +232,37 @@ public:
     virtual void ApplyOptions(const TZeltaCalcOptions& options);
     void SaveOptions(TZeltaCalcOptions& options) const;
 
-    // One observer, the widget binding; it is told after each change.
-    void SetObserver(TPageObserver observer) { observer_ = std::move(observer); }
+    // Observers (the widget binding) are told after each change. AddObserver returns the handle that
+    // removes it. Lifetime() expires when the model is destroyed, so an observer that may outlive the
+    // model can tell.
+    int AddObserver(TPageObserver observer);
+    void RemoveObserver(int handle);
+    std::weak_ptr<const void> Lifetime() const { return alive_; }
 
 protected:
     // Declares the next component in tab order. Decimal edits get their text rule here.
     TPageComponent& Add(std::string name, TComponentKind kind, TComponentRole role);
     TPageComponent& Get(std::string_view name);
+
+    // The declaration helpers of the page template, one per kind of component. Inputs and results
+    // are decimal edits kept in the options; an input raises `onChange` after every change, a result is
+    // read-only and out of the tab order.
+    TPageComponent& AddInput(std::string name, std::string label, std::string symbol, std::string unit,
+                             TPageHandler onChange);
+    TPageComponent& AddResult(std::string name, std::string label, std::string symbol, std::string unit);
+    // A status label, its text printed by zcalc run.
+    TPageComponent& AddStatus(std::string name);
+    TPageComponent& AddButton(std::string name, std::string label, TPageHandler onClick);
+    TPageComponent& AddList(std::string name, std::string label, std::vector<std::string> items,
+                            TPageHandler onChange);
+    TPageComponent& AddRadioGroup(std::string name, std::string label, std::vector<std::string> items,
+                                  TPageHandler onChange);
+    TPageComponent& AddDateEdit(std::string name, std::string label, TPageHandler onChange);
+    // A text grid of `rows` x `columns` cells with its title rows and columns.
+    TPageComponent& AddTextGrid(std::string name, std::string label, int rows, int columns, int fixedRows,
+                                int fixedCols, TFileHandler onLoadFile);
+    TPageComponent& AddFileAction(std::string name, std::string label, TFileRequest request,
+                                  TFileHandler onFile);
 
 private:
     void Notify(TPageEvent event, const std::string& name);
@@ -181,7 +275,15 @@ private:
     std::vector<const TPageComponent*> running_; // handlers under way, innermost last
     std::string focused_;
     std::vector<std::string> messages_;
-    TPageObserver observer_;
+    std::map<int, TPageObserver> observers_;
+    int nextObserver_ = 1;
+    TFileAsker fileAsker_;
+    std::shared_ptr<const void> alive_ = std::make_shared<int>(0);
 };
+
+// A date edit's text as a date: DD.MM.YYYY (day and month of one or two digits, blanks around allowed)
+// naming a real calendar day. False for anything else.
+bool ParseDateText(std::string_view text, int& year, int& month, int& day);
+std::string DateText(int year, int month, int day);
 
 } // namespace zc

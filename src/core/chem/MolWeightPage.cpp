@@ -8,10 +8,10 @@
 namespace zc {
 
 TMolWeightPage::TMolWeightPage() {
-    TPageComponent& caption = Add("lbEnterF", TComponentKind::Label, TComponentRole::Other);
+    TPageComponent& caption = Add(molweight::kFormulaCaption, TComponentKind::Label, TComponentRole::Other);
     caption.Text = Ru("Введите формулу :");
 
-    TPageComponent& formula = Add("edEnterF", TComponentKind::FormulaEdit, TComponentRole::Input);
+    TPageComponent& formula = Add(molweight::kFormula, TComponentKind::FormulaEdit, TComponentRole::Input);
     formula.Persistent = true;
     formula.Rule = [](std::string_view text) {
         return ChemInternalForm(text, TChemCharSet::FromDictionary());
@@ -25,27 +25,28 @@ TMolWeightPage::TMolWeightPage() {
     };
     formula.OnChange = [this] { edEnterFChange(); };
 
-    TPageComponent& resultCaption = Add("lbMolWeight", TComponentKind::Label, TComponentRole::Other);
+    TPageComponent& resultCaption =
+        Add(molweight::kWeightCaption, TComponentKind::Label, TComponentRole::Other);
     resultCaption.Text = Ru("Молекулярный вес:");
 
-    TPageComponent& result = Add("edMolWeight", TComponentKind::DecimalEdit, TComponentRole::Result);
+    TPageComponent& result = Add(molweight::kWeight, TComponentKind::DecimalEdit, TComponentRole::Result);
     result.ReadOnly = true;
     result.TabStop = false;
 
     // Cleared at start; red whenever it says something.
-    TPageComponent& error = Add("lbMolError", TComponentKind::Label, TComponentRole::Status);
+    TPageComponent& error = Add(molweight::kError, TComponentKind::Label, TComponentRole::Status);
     error.ErrorFont = true;
 }
 
 void TMolWeightPage::edEnterFChange() {
     std::string error;
-    const double weight = MolWeight(Text("edEnterF"), error);
-    SetText("lbMolError", error);
-    SetText("edMolWeight", error.empty() ? FloatToStrGeneral(weight) : std::string());
+    const double weight = MolWeight(Text(molweight::kFormula), error);
+    SetText(molweight::kError, error);
+    SetText(molweight::kWeight, error.empty() ? FloatToStrGeneral(weight) : std::string());
 }
 
 void TMolWeightPage::PageActivated() {
-    SetFocus("edEnterF");
+    SetFocus(molweight::kFormula);
 }
 
 } // namespace zc

@@ -5,6 +5,15 @@
 
 namespace zc {
 
+// The page's components, by the names the window, the options file and zcalc run know them by.
+namespace molweight {
+inline constexpr char kFormulaCaption[] = "lbEnterF";
+inline constexpr char kFormula[] = "edEnterF";
+inline constexpr char kWeightCaption[] = "lbMolWeight";
+inline constexpr char kWeight[] = "edMolWeight"; // result
+inline constexpr char kError[] = "lbMolError";   // status
+} // namespace molweight
+
 class TMolWeightPage : public TPageModel {
 public:
     TMolWeightPage();

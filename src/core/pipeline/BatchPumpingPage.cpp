@@ -25,8 +25,6 @@ namespace {
 
 const char kStartViscosity1[] = "7.6"; // cSt
 const char kStartViscosity2[] = "1.79";
-const char* const kInputs[] = {"edSerTr_L",  "edSerTr_D",  "edSerTr_Q", "edSerTr_v1",
-                               "edSerTr_v2", "edSerTr_Cb", "edSerTr_Ca"};
 
 // The z of the concentration equal to `c`; the sentinel when none is.
 constexpr double kNoZ = -9999;
@@ -106,31 +104,30 @@ TMixVolumeResult CalcMixVolume(double length, double diameter, double flow, doub
 }
 
 TBatchPumpingPage::TBatchPumpingPage() {
-    for (const char* name : kInputs) {
-        TPageComponent& c = Add(name, TComponentKind::DecimalEdit, TComponentRole::Input);
-        c.Persistent = true;
-        c.Typing = ed_39_1KeyPress;
-        c.OnChange = [this] { edSerTr_LChange(); };
-    }
-    Get("edSerTr_v1").Text = kStartViscosity1;
-    Get("edSerTr_v2").Text = kStartViscosity2;
-
-    TPageComponent& volume = Add("edSerTr_Vcm", TComponentKind::DecimalEdit, TComponentRole::Result);
-    volume.ReadOnly = true;
-    volume.TabStop = false;
-    TPageComponent& error = Add("lbSerTrError", TComponentKind::Label, TComponentRole::Status);
-    error.ErrorFont = true;
+    using namespace batch;
+    const TPageHandler change = [this] { edSerTr_LChange(); };
+    AddInput(kLength, "Длина трубопровода", "", "м", change);
+    AddInput(kDiameter, "Диаметр трубопровода", "", "мм", change);
+    AddInput(kFlow, "Расход нефте продуктов", "", "м#u3#/сут", change);
+    AddInput(kViscosity1, "", "v1", "сСт", change).Text = kStartViscosity1;
+    AddInput(kViscosity2, "", "v2", "сСт", change).Text = kStartViscosity2;
+    AddInput(kCb, "концентрация замещающего компонента Cb", "", "д. ед.", change);
+    AddInput(kCa, "концентрация замещаемого компонента Ca", "", "д. ед.", change);
+    for (const TPageComponent& c : Components()) Get(c.Name).Typing = ed_39_1KeyPress;
+    AddResult(kVolume, "Объем образовавшейся смеси", "Vсм", "м#u3#");
+    AddStatus(kError).ErrorFont = true;
 }
 
 void TBatchPumpingPage::ApplyOptions(const TZeltaCalcOptions& options) {
     // The start texts of earlier versions were m²/s values in the centistoke entries; kept untouched
     // they mean the start values of now.
     TZeltaCalcOptions read = options;
-    const std::pair<const char*, const char*> renamed[] = {{"edSerTr_v1", "0.0000076"},
-                                                           {"edSerTr_v2", "0.00000179"}};
+    const std::pair<const char*, const char*> renamed[] = {{batch::kViscosity1, "0.0000076"},
+                                                           {batch::kViscosity2, "0.00000179"}};
     for (const auto& [name, old] : renamed)
         if (read.Has(name) && read.Get(name) == old)
-            read.Set(name, std::string(name) == "edSerTr_v1" ? kStartViscosity1 : kStartViscosity2);
+            read.Set(name,
+                     std::string_view(name) == batch::kViscosity1 ? kStartViscosity1 : kStartViscosity2);
     TPageModel::ApplyOptions(read);
 }
 
@@ -139,33 +136,34 @@ void TBatchPumpingPage::edSerTr_LChange() {
 }
 
 void TBatchPumpingPage::SerTr_Calculate() {
-    if (!CheckEdits({"edSerTr_L", "edSerTr_D", "edSerTr_Q", "edSerTr_v1", "edSerTr_v2", "edSerTr_Cb",
-                     "edSerTr_Ca"})) {
+    using namespace batch;
+    if (!CheckEdits({kLength, kDiameter, kFlow, kViscosity1, kViscosity2, kCb, kCa})) {
         ShowError(TextByKey("dzcalc121"));
         return;
     }
     try {
-        const TMixVolumeResult r = CalcMixVolume(
-            EditNumber(Text("edSerTr_L")), EditNumber(Text("edSerTr_D")), EditNumber(Text("edSerTr_Q")),
-            EditNumber(Text("edSerTr_v1")), EditNumber(Text("edSerTr_v2")), EditNumber(Text("edSerTr_Cb")),
-            EditNumber(Text("edSerTr_Ca")));
+        const TMixVolumeResult r =
+            CalcMixVolume(EditNumber(Text(kLength)), EditNumber(Text(kDiameter)), EditNumber(Text(kFlow)),
+                          EditNumber(Text(kViscosity1)), EditNumber(Text(kViscosity2)), EditNumber(Text(kCb)),
+                          EditNumber(Text(kCa)));
         if (!r.Message.empty()) {
             ShowError(r.Message);
-            if (r.Offender == "Cb") SetInvalid("edSerTr_Cb", true);
-            if (r.Offender == "Ca") SetInvalid("edSerTr_Ca", true);
+            if (r.Offender == "Cb") SetInvalid(kCb, true);
+            if (r.Offender == "Ca") SetInvalid(kCa, true);
             return;
         }
-        SetText("lbSerTrError", "");
-        SetText("edSerTr_Vcm", FmtFixed4(r.Volume));
+        SetText(kError, "");
+        SetText(kVolume, FmtFixed4(r.Volume));
     } catch (const EZeltaError&) {
         ShowError(TextByKey("dzcalc121"));
     }
 }
 
 void TBatchPumpingPage::ShowError(const std::string& message) {
+    using namespace batch;
     // No volume is shown beside an error: the last one would read as the answer to the new inputs.
-    SetText("lbSerTrError", message);
-    SetText("edSerTr_Vcm", "");
+    SetText(kError, message);
+    SetText(kVolume, "");
 }
 
 } // namespace zc

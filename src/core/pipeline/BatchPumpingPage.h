@@ -8,6 +8,19 @@
 
 namespace zc {
 
+// The page's components, by the names the window, the options file and zcalc run know them by.
+namespace batch {
+inline constexpr char kLength[] = "edSerTr_L";
+inline constexpr char kDiameter[] = "edSerTr_D";
+inline constexpr char kFlow[] = "edSerTr_Q";
+inline constexpr char kViscosity1[] = "edSerTr_v1";
+inline constexpr char kViscosity2[] = "edSerTr_v2";
+inline constexpr char kCb[] = "edSerTr_Cb";
+inline constexpr char kCa[] = "edSerTr_Ca";
+inline constexpr char kVolume[] = "edSerTr_Vcm"; // result
+inline constexpr char kError[] = "lbSerTrError"; // status
+} // namespace batch
+
 // The admissible limiting concentrations with their arguments z, in the order of the table.
 struct TMixConcentration {
     double C;

@@ -9,28 +9,42 @@
 #include <numbers>
 
 namespace zc {
-namespace {
 
-// In the order of the page: start, end and ground temperatures, length, inner diameter, flow rate,
-// density, water cut, heat capacity of the oil.
-const char* const kInputs[] = {"fis_3_3", "fis_3_1", "fis_3_2",  "fis_3_8", "fis_3_4",
-                               "fis_3_5", "fis_3_6", "fis_3_10", "fis_3_11"};
+double MixHeatCapacity(double waterCut, double oilHeatCapacity) {
+    const long double share = 0.01L * waterCut;
+    // Kept as a double, as the page shows it and the coefficient takes it.
+    return ToDoubleChecked(
+        share * kWaterHeatCapacity + (1 - share) * static_cast<long double>(oilHeatCapacity), "c");
+}
 
-} // namespace
+std::optional<double> HeatTransferCoefficient(double startTemp, double endTemp, double groundTemp,
+                                              double length, double diameter, double flow, double density,
+                                              double heatCapacity) {
+    const long double span = static_cast<long double>(startTemp) - groundTemp;
+    const long double surface = std::numbers::pi_v<long double> * length * diameter;
+    if (span == 0 || surface == 0) return std::nullopt;
+    const long double ratio = CheckedDiv(static_cast<long double>(endTemp) - groundTemp, span, "/");
+    const long double k = CheckedLn(ratio, "ln") *
+                          CheckedDiv(-static_cast<long double>(heatCapacity) * flow * density, surface, "/");
+    return ToDoubleChecked(k, "K");
+}
 
 THeatTransferPage::THeatTransferPage() {
-    for (const char* name : kInputs) {
-        TPageComponent& c = Add(name, TComponentKind::DecimalEdit, TComponentRole::Input);
-        c.Persistent = true;
-        c.Typing = ed_39_1KeyPress;
-        c.OnChange = [this] { fis_3_1Change(); };
-    }
-    for (const char* name : {"fis_3_7", "fis_3_9"}) {
-        TPageComponent& c = Add(name, TComponentKind::DecimalEdit, TComponentRole::Result);
-        c.ReadOnly = true;
-        c.TabStop = false;
-        c.Persistent = true; // the options keep fis_3_1 to fis_3_11, the two results among them
-    }
+    using namespace heat;
+    const TPageHandler change = [this] { fis_3_1Change(); };
+    AddInput(kStartTemp, "Температура среды в начале объекта", "tо", "\\0C", change);
+    AddInput(kEndTemp, "Температура потока в конце объекта", "t", "\\0C", change);
+    AddInput(kGroundTemp, "Температура грунта", "tгр", "\\0C", change);
+    AddInput(kLength, "Длина трубы", "L:", "м", change);
+    AddInput(kDiameter, "Внутренний диаметр", "Dвн", "м", change);
+    AddInput(kFlow, "Расход рабочей смеси", "Qсмеси", "м#u3#/сек", change);
+    AddInput(kDensity, "Плотность эмульсии", "Pэм", "кг/м#u3#", change);
+    AddInput(kWaterCut, "Обводненность смеси", "Vсмеси", "%", change);
+    AddInput(kOilHeatCapacity, "Теплоемкость нефти", "Cнефти", "Дж/кг·град", change);
+    for (const TPageComponent& c : Components()) Get(c.Name).Typing = ed_39_1KeyPress;
+    // The options keep fis_3_1 to fis_3_11, the two results among them.
+    AddResult(kMixHeatCapacity, "Теплоемкость смеси", "Cсмеси", "Дж/кг·град").Persistent = true;
+    AddResult(kCoefficient, "Коэффициент теплопередачи", "Kтепл", "Вт/м#u2#·град").Persistent = true;
 }
 
 void THeatTransferPage::fis_3_1Change() {
@@ -38,43 +52,24 @@ void THeatTransferPage::fis_3_1Change() {
 }
 
 void THeatTransferPage::fis_3_Calculate() {
+    using namespace heat;
     const std::string error = TextByKey("dzcalc121");
-    if (!CheckEdits({"fis_3_1", "fis_3_2", "fis_3_3", "fis_3_4", "fis_3_5", "fis_3_6", "fis_3_8", "fis_3_10",
-                     "fis_3_11"})) {
-        SetText("fis_3_9", error);
+    if (!CheckEdits({kEndTemp, kGroundTemp, kStartTemp, kDiameter, kFlow, kDensity, kLength, kWaterCut,
+                     kOilHeatCapacity})) {
+        SetText(kCoefficient, error);
         return;
     }
     try {
-        const double t = EditNumber(Text("fis_3_1"));
-        const double tGround = EditNumber(Text("fis_3_2"));
-        const double tStart = EditNumber(Text("fis_3_3"));
-        const double diameter = EditNumber(Text("fis_3_4"));
-        const double flow = EditNumber(Text("fis_3_5"));
-        const double density = EditNumber(Text("fis_3_6"));
-        const double length = EditNumber(Text("fis_3_8"));
-        const double waterCut = EditNumber(Text("fis_3_10"));
-        const double oilHeatCapacity = EditNumber(Text("fis_3_11"));
-
-        const long double share = 0.01L * waterCut;
-        // Both results are kept as doubles, as the page shows them.
-        const double mixHeatCapacity = ToDoubleChecked(
-            share * kWaterHeatCapacity + (1 - share) * static_cast<long double>(oilHeatCapacity), "c");
-        SetText("fis_3_7", FmtFixed4(mixHeatCapacity));
-
-        const long double span = static_cast<long double>(tStart) - tGround;
-        const long double surface = std::numbers::pi_v<long double> * length * diameter;
-        if (span == 0 || surface == 0) {
-            SetText("fis_3_9", error);
-            return;
-        }
-        // A negative coefficient is shown as computed: the temperatures contradict a cooling pipe.
-        const long double ratio = CheckedDiv(static_cast<long double>(t) - tGround, span, "/");
-        const long double k =
-            CheckedLn(ratio, "ln") *
-            CheckedDiv(-static_cast<long double>(mixHeatCapacity) * flow * density, surface, "/");
-        SetText("fis_3_9", FmtFixed4(ToDoubleChecked(k, "K")));
+        const double heatCapacity =
+            MixHeatCapacity(EditNumber(Text(kWaterCut)), EditNumber(Text(kOilHeatCapacity)));
+        SetText(kMixHeatCapacity, FmtFixed4(heatCapacity));
+        const std::optional<double> k = HeatTransferCoefficient(
+            EditNumber(Text(kStartTemp)), EditNumber(Text(kEndTemp)), EditNumber(Text(kGroundTemp)),
+            EditNumber(Text(kLength)), EditNumber(Text(kDiameter)), EditNumber(Text(kFlow)),
+            EditNumber(Text(kDensity)), heatCapacity);
+        SetText(kCoefficient, k ? FmtFixed4(*k) : error);
     } catch (const EZeltaError&) {
-        SetText("fis_3_9", error);
+        SetText(kCoefficient, error);
     }
 }
 

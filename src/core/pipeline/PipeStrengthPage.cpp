@@ -12,17 +12,53 @@
 namespace zc {
 namespace {
 
-const char* const kEdits[] = {"fis_2_Alpha", "fis_2_r1", "fis_2_r2", "fis_2_3", "fis_2_4", "fis_2_5"};
-
 std::string CellAt(const TZeltaCVSLine& row, std::size_t column) {
     return column < row.Size() ? CellText(row.GetValue(column)) : std::string();
 }
 
 std::string OtherOf(std::string_view edit) {
-    return edit == "fis_2_4" ? "fis_2_5" : "fis_2_4";
+    return edit == strength::kPressure ? strength::kWall : strength::kPressure;
 }
 
 } // namespace
+
+std::optional<double> PipeStrength(bool pressureIn, double value, double r1Mpa, double r2Mpa, double diameter,
+                                   double alpha, int medium, int pipe) {
+    // A missing pipe type is as much an error as a missing medium.
+    if (medium < 0 || medium > 2 || pipe < 0 || pipe > 1) return std::nullopt;
+    const double r1 = r1Mpa * 1e6;
+    const double r2 = r2Mpa * 1e6;
+    const double m = TPipeStrengthPage::kMediumFactor[medium];
+    const double k1 = TPipeStrengthPage::kPipeFactor[pipe];
+    if (m * r1 == 0) return std::nullopt;
+    const double ratio = ToDoubleChecked(CheckedDiv(r2, m * r1, "/"), "/");
+    const double d = diameter / 1000;
+    const double p = pressureIn ? value * 100000 : 0;
+    const double wall = pressureIn ? 0 : value / 1000;
+    const double r = k1 * m * r1; // design resistance
+    double den = 0, num = 0;
+    if (ratio >= 0.75) {
+        if (pressureIn) {
+            den = 2 * (1.2 * p + r);
+            num = 1.2 * p * alpha * d;
+        } else {
+            den = 1.2 * alpha * d - 2 * 1.2 * wall;
+            num = 2 * wall * r;
+        }
+    } else {
+        if (pressureIn) {
+            den = 0.9 * r2 + 1.2 * p;
+            num = 1.2 * p * alpha * d / 2;
+        } else {
+            den = 1.2 * alpha * d - 2 * 1.2 * wall;
+            num = 1.8 * wall * r2;
+        }
+    }
+    // Below zero the wall is thicker than the formula allows: no pressure (or wall) follows from it.
+    if (den <= 0) return std::nullopt;
+    const double result = ToDoubleChecked(CheckedDiv(num, den, "/"), "/");
+    return ToDoubleChecked(pressureIn ? result * 1000.0 : result / 100000, "result");
+}
 
 TMetals MetalsFromTable(const TZeltaCVSTable& table) {
     TMetals metals;
@@ -53,10 +89,12 @@ TPipeStrengthPage::TPipeStrengthPage() : TPipeStrengthPage(LoadMetals(DefaultPac
 
 TPipeStrengthPage::TPipeStrengthPage(std::optional<TMetals> metals) {
     TPageComponent& medium = Add("fis_m2", TComponentKind::List, TComponentRole::Input);
+    medium.Label = Ru("Транспортируемая среда");
     medium.Items = {Ru("Токсичные, горючие, взрывоопасные и сжиженные газы"),
                     Ru("Инертные или токсичные газы, взрывоопасные и горючие жидкости"),
                     Ru("Инертные жидкости")};
     TPageComponent& pipe = Add("fis_k1", TComponentKind::List, TComponentRole::Input);
+    pipe.Label = Ru("Материал труб");
     pipe.Items = {
         Ru("Бесшовные трубы и сварные трубы низколегированной ненормализованной стали"),
         Ru("Сварные трубы из углеродистой и сварные трубы нормализованной низколегированной стали")};
@@ -66,19 +104,34 @@ TPipeStrengthPage::TPipeStrengthPage(std::optional<TMetals> metals) {
         list->OnChange = [this] { fis_m2Change(); };
     }
     TPageComponent& gost = Add("fis_2_Gost", TComponentKind::List, TComponentRole::Input);
+    gost.Label = Ru("ГОСТ");
     gost.Persistent = true;
     gost.OnChange = [this] { fis_2_GostChange(); };
     TPageComponent& marka = Add("fis_2_Marka", TComponentKind::List, TComponentRole::Input);
+    marka.Label = Ru("Марка");
     marka.Persistent = true;
     marka.OnChange = [this] { fis_2_MarkaChange(); };
 
-    for (const char* name : kEdits) {
-        TPageComponent& c = Add(name, TComponentKind::DecimalEdit, TComponentRole::Input);
+    struct TEdit {
+        const char* Name;
+        const char* Label;
+        const char* Symbol;
+        const char* Unit;
+    };
+    const TEdit edits[] = {
+        {strength::kAlpha, "Коэф. несущей способности", "", ""},
+        {strength::kR1, "нормативное", "R1", "МПа"},
+        {strength::kR2, "нормативное", "R2", "МПа"},
+        {strength::kDiameter, "Диаметр", "", "мм"},
+        {strength::kPressure, "Давление", "", "кг/см#u2#"},
+        {strength::kWall, "Стенка", "", "мм"},
+    };
+    for (const TEdit& e : edits) {
+        const std::string sender = e.Name;
+        TPageComponent& c =
+            AddInput(e.Name, e.Label, e.Symbol, e.Unit, [this, sender] { fis_2_r1Change(sender); });
         c.Text = "0";
-        c.Persistent = true;
         c.Typing = fis_2_r1KeyPress;
-        const std::string sender = name;
-        c.OnChange = [this, sender] { fis_2_r1Change(sender); };
     }
     for (const char* name : {"fis_2_4", "fis_2_5"}) {
         const std::string sender = name;
@@ -183,54 +236,17 @@ void TPipeStrengthPage::fis_2_Calculate(std::string_view sender) {
         return;
     }
     try {
-        const double r1 = EditNumber(Text("fis_2_r1")) * 1e6;
-        const double r2 = EditNumber(Text("fis_2_r2")) * 1e6;
-        const int medium = ItemIndex("fis_m2");
-        const int pipe = ItemIndex("fis_k1");
-        // A missing pipe type is as much an error as a missing medium.
-        if (medium < 0 || medium > 2 || pipe < 0 || pipe > 1) {
+        const bool pressureIn = input_ == strength::kPressure;
+        const std::optional<double> value = PipeStrength(
+            pressureIn, EditNumber(Text(input_)), EditNumber(Text(strength::kR1)),
+            EditNumber(Text(strength::kR2)), EditNumber(Text(strength::kDiameter)),
+            EditNumber(Text(strength::kAlpha)), ItemIndex(strength::kMedium), ItemIndex(strength::kPipe));
+        if (!value) {
             ShowError();
             return;
         }
-        const double m = kMediumFactor[medium];
-        const double k1 = kPipeFactor[pipe];
-        if (m * r1 == 0) {
-            ShowError();
-            return;
-        }
-        const double ratio = ToDoubleChecked(CheckedDiv(r2, m * r1, "/"), "/");
-        const double d = EditNumber(Text("fis_2_3")) / 1000;
-        const double alpha = EditNumber(Text("fis_2_Alpha"));
-        const bool pressureIn = input_ == "fis_2_4";
-        const double p = pressureIn ? EditNumber(Text("fis_2_4")) * 100000 : 0;
-        const double wall = pressureIn ? 0 : EditNumber(Text("fis_2_5")) / 1000;
-        const double r = k1 * m * r1; // design resistance
-        double den = 0, num = 0;
-        if (ratio >= 0.75) {
-            if (pressureIn) {
-                den = 2 * (1.2 * p + r);
-                num = 1.2 * p * alpha * d;
-            } else {
-                den = 1.2 * alpha * d - 2 * 1.2 * wall;
-                num = 2 * wall * r;
-            }
-        } else {
-            if (pressureIn) {
-                den = 0.9 * r2 + 1.2 * p;
-                num = 1.2 * p * alpha * d / 2;
-            } else {
-                den = 1.2 * alpha * d - 2 * 1.2 * wall;
-                num = 1.8 * wall * r2;
-            }
-        }
-        // Below zero the wall is thicker than the formula allows: no pressure (or wall) follows from it.
-        if (den <= 0) {
-            ShowError();
-            return;
-        }
-        const double value = ToDoubleChecked(CheckedDiv(num, den, "/"), "/");
         const std::string result = OtherOf(input_);
-        SetText(result, FmtFixed4(ToDoubleChecked(pressureIn ? value * 1000.0 : value / 100000, "result")));
+        SetText(result, FmtFixed4(*value));
         SetErrorFont(result, false);
     } catch (const EZeltaError&) {
         ShowError();

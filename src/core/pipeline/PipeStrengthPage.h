@@ -11,6 +11,29 @@
 
 namespace zc {
 
+// The page's components, by the names the window, the options file and zcalc run know them by.
+namespace strength {
+inline constexpr char kMedium[] = "fis_m2";
+inline constexpr char kPipe[] = "fis_k1";
+inline constexpr char kGost[] = "fis_2_Gost";
+inline constexpr char kGrade[] = "fis_2_Marka";
+inline constexpr char kAlpha[] = "fis_2_Alpha";
+inline constexpr char kR1[] = "fis_2_r1";
+inline constexpr char kR2[] = "fis_2_r2";
+inline constexpr char kDiameter[] = "fis_2_3";
+inline constexpr char kPressure[] = "fis_2_4"; // the input or the result, with the wall
+inline constexpr char kWall[] = "fis_2_5";
+} // namespace strength
+
+// The wall in mm that carries the internal pressure `value` kgf/cm² (pressureIn), or the pressure in
+// kgf/cm² that the wall `value` mm carries, for a pipe of the outer diameter `diameter` mm with the
+// normative tensile and yield strengths r1, r2 in MPa and the load factor `alpha`; `medium` and `pipe`
+// are the items of the medium and pipe type lists. Nothing when the inputs allow no answer (an
+// unknown medium or pipe type, a zero strength, a wall too thick for the formula); EMathError on a
+// floating-point fault.
+std::optional<double> PipeStrength(bool pressureIn, double value, double r1, double r2, double diameter,
+                                   double alpha, int medium, int pipe);
+
 class TZeltaPack;
 class TZeltaCVSTable;
 

@@ -3,17 +3,14 @@
 #include "app/CalcOptionsForm.h"
 #include "app/GlobalHotKey.h"
 #include "app/MultiLang.h"
+#include "app/PageViews.h"
 #include "calc/CalcMemo.h"
 #include "calc/CalcSession.h"
 #include "calc/CalculatorPage.h"
-#include "chem/ChemistryPage.h"
-#include "chem/PeriodicTablePage.h"
 #include "common/BackgroundWriter.h"
 #include "common/Errors.h"
 #include "common/Files.h"
 #include "common/Log.h"
-#include "pipeline/PipelinePage.h"
-#include "units/UnitsPage.h"
 #include "widgets/HelpWindow.h"
 #include "widgets/QtText.h"
 #include "widgets/ZeltaDialogs.h"
@@ -46,20 +43,6 @@
 namespace zc {
 namespace {
 
-struct TPageDef {
-    const char* name;
-    const char* caption; // UTF-8
-};
-
-// The tools in the order the page control shows them.
-const TPageDef kPages[] = {
-    {"taCalc", "Калькулятор"},    {"TabSheet4", "Переводы единиц"},
-    {"tsChimical", "Химия"},      {"taMendel", "т. Менделеева"},
-    {"tsMath", "Математика"},     {"TabSheet10", "Коррозия"},
-    {"TabSheet11", "Соли"},       {"TabSheet16", "Расчеты для трубопроводов"},
-    {"tsAuthors", "О программе"},
-};
-
 // The program's build date in the system's short date form.
 QString BuildDate() {
     const QDate date =
@@ -77,6 +60,11 @@ TZeltaCalcForm::TZeltaCalcForm(std::string optionsPath, const std::vector<std::s
     model_.ReadArguments(args);
     model_.HotShifts = TMainWindowModel::kDefaultHotShifts;
     model_.HotKey = TMainWindowModel::kDefaultHotKey;
+    TPageContext context;
+    context.Options = &options_;
+    // A data file that cannot be read is told once the window is up: never a reason not to start.
+    context.ReportError = [](const std::string& text) { ShowErrorLater(text); };
+    pageSet_ = std::make_unique<TPageSet>(context);
     BuildPages();
     SetMode(1);
     // The user's functions, from the library beside the options.
@@ -124,6 +112,11 @@ TZeltaCalcForm::TZeltaCalcForm(std::string optionsPath, const std::vector<std::s
 
 TZeltaCalcForm::~TZeltaCalcForm() {
     if (hotKey_) hotKey_->Unregister();
+    // The pages' widgets go before the models they show.
+    if (calculator_) disconnect(calculator_, nullptr, this, nullptr);
+    calculator_ = nullptr;
+    delete pages_;
+    pages_ = nullptr;
 }
 
 void TZeltaCalcForm::RestoreSession() {
@@ -220,19 +213,58 @@ void TZeltaCalcForm::EditHotKey() {
 void TZeltaCalcForm::BuildPages() {
     pages_ = new QTabWidget(this);
     pages_->setObjectName(QStringLiteral("PageControl"));
-    for (const TPageDef& def : kPages) {
-        QWidget* page = CreatePage(def.name);
-        page->setObjectName(QString::fromLatin1(def.name));
-        pages_->addTab(page, QString::fromUtf8(def.caption));
+    for (const TTabInfo& tab : TabList()) {
+        const std::vector<const TPageInfo*> pages = PagesOfTab(tab.Name);
+        QWidget* page = nullptr;
+        if (tab.Name == "tsAuthors") {
+            page = BuildAboutPage();
+        } else if (!tab.Nested() && !pages.empty()) {
+            page = NewSlot(*pages.front(), pages_);
+        } else {
+            page = new QWidget(pages_);
+            if (!pages.empty()) {
+                auto* outer = new QVBoxLayout(page);
+                outer->setContentsMargins(4, 4, 4, 4);
+                auto* inner = new QTabWidget(page);
+                inner->setObjectName(QString::fromUtf8(tab.Inner.data(), static_cast<int>(tab.Inner.size())));
+                outer->addWidget(inner);
+                for (const TPageInfo* info : pages)
+                    inner->addTab(
+                        NewSlot(*info, inner),
+                        QString::fromUtf8(info->Caption.data(), static_cast<int>(info->Caption.size())));
+                connect(inner, &QTabWidget::currentChanged, this, [this, inner] {
+                    if (pages_ && inner->isVisible()) PageShown(inner->currentWidget());
+                });
+            }
+        }
+        page->setObjectName(QString::fromUtf8(tab.Name.data(), static_cast<int>(tab.Name.size())));
+        pages_->addTab(page, QString::fromUtf8(tab.Caption.data(), static_cast<int>(tab.Caption.size())));
+    }
+    // The calculator is the page at start: built at once, everything else when first shown.
+    calculatorSlot_ = pages_->findChild<QWidget*>(QStringLiteral("taCalc"));
+    calculator_ = qobject_cast<TCalculatorPage*>(BuildView(calculatorSlot_));
+    if (!calculator_) throw EZeltaError("the window has no calculator page");
+    connect(calculator_, &TCalculatorPage::StateChanged, this, &TZeltaCalcForm::CalculatorChanged);
+    // Messages of the models before any page is shown (a steel table that cannot be read) come once the
+    // window is up, and so do those of pages whose widgets are not built yet.
+    for (const TPageInfo& info : PageList()) {
+        TPageModel* model = pageSet_->Model(info.Name);
+        if (!model) continue;
+        for (const std::string& text : model->TakeMessages()) ShowMessageBoxLater(text, this);
+        model->AddObserver([this, model](TPageEvent event, const std::string&) {
+            if (event == TPageEvent::Message)
+                for (const std::string& text : model->TakeMessages()) ShowMessageBoxLater(text, this);
+        });
     }
     setCentralWidget(pages_);
     pages_->setCurrentIndex(0);
     connect(pages_, &QTabWidget::currentChanged, this, [this](int) {
         // Compact mode belongs to the calculator: another page gets the whole window.
-        if (previousPage_ == calculator_ && pages_->currentWidget() != calculator_) calculator_->PageLeft();
+        if (previousPage_ == calculatorSlot_ && pages_->currentWidget() != calculatorSlot_)
+            calculator_->PageLeft();
         previousPage_ = pages_->currentWidget();
-        if (pages_->currentWidget() == calculator_) calculator_->PageEntered();
-        if (pages_->currentWidget() == chemistry_) chemistry_->Activated();
+        if (pages_->currentWidget() == calculatorSlot_) calculator_->PageEntered();
+        if (QWidget* slot = CurrentSlot()) PageShown(slot);
     });
     previousPage_ = pages_->currentWidget();
     // Typing right after the start goes into the formula editor.
@@ -257,44 +289,75 @@ void TZeltaCalcForm::BuildPages() {
     connect(quit, &QShortcut::activated, this, &TZeltaCalcForm::Quit);
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, [this] { ShowContextHelp(FocusedOrPage()); });
-    SetHelpContext(pages_->widget(0), 5059);
 }
 
-QWidget* TZeltaCalcForm::CreatePage(std::string_view name) {
-    if (name == "tsAuthors") return BuildAboutPage();
-    if (name == "taCalc") {
-        calculator_ = new TCalculatorPage(model_.Mode, pages_);
-        connect(calculator_, &TCalculatorPage::StateChanged, this, &TZeltaCalcForm::CalculatorChanged);
-        return calculator_;
-    }
-    if (name == "tsChimical") {
-        chemistry_ = new TChemistryPage(pages_);
-        AddPageModel(chemistry_->Model());
-        return chemistry_;
-    }
-    if (name == "TabSheet4") {
-        auto* units = new TUnitsPage(options_, pages_);
-        AddPageModel(units->Model());
-        SetHelpContext(units, 5060);
-        return units;
-    }
-    if (name == "taMendel") {
-        auto* table = new TPeriodicTablePage(pages_);
-        SetHelpContext(table, 5102);
-        return table;
-    }
-    if (name == "TabSheet16") {
-        auto* pipeline = new TPipelinePage(pages_);
-        AddPageModel(pipeline->Heat());
-        AddPageModel(pipeline->Strength());
-        AddPageModel(pipeline->Batch());
-        return pipeline;
-    }
-    return new QWidget(pages_);
+QWidget* TZeltaCalcForm::NewSlot(const TPageInfo& page, QWidget* parent) {
+    auto* slot = new QWidget(parent);
+    slot->setObjectName(QString::fromUtf8(page.Name.data(), static_cast<int>(page.Name.size())));
+    auto* layout = new QVBoxLayout(slot);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (page.HelpTopic) SetHelpContext(slot, page.HelpTopic);
+    slots_[slot] = &page;
+    return slot;
 }
 
-void TZeltaCalcForm::AddPageModel(TPageModel& model) {
-    pageModels_.push_back(&model);
+QWidget* TZeltaCalcForm::CurrentSlot() const {
+    QWidget* page = pages_->currentWidget();
+    if (slots_.count(page)) return page;
+    // A page of several tabs: the one it shows.
+    auto* inner = page ? page->findChild<QTabWidget*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (inner && slots_.count(inner->currentWidget())) return inner->currentWidget();
+    return nullptr;
+}
+
+QWidget* TZeltaCalcForm::BuildView(QWidget* slot) {
+    auto it = slots_.find(slot);
+    if (it == slots_.end()) return nullptr;
+    if (QLayoutItem* item = slot->layout()->itemAt(0)) return item->widget();
+    const TPageInfo& page = *it->second;
+    const TPageViewFactory factory = FindPageView(page.Name);
+    if (!factory) throw EZeltaError("the window has no widgets for the page " + std::string(page.Name));
+    TPageViewContext context;
+    context.Model = pageSet_->Model(page.Name);
+    context.Options = &options_;
+    context.Mode = model_.Mode;
+    context.Parent = slot;
+    QWidget* view = factory(context);
+    slot->layout()->addWidget(view);
+    // Laid out at once: the page is shown in this very event, at its slot's size.
+    slot->layout()->activate();
+    return view;
+}
+
+void TZeltaCalcForm::PageShown(QWidget* slot) {
+    auto it = slots_.find(slot);
+    if (it == slots_.end()) return;
+    BuildView(slot);
+    if (TPageModel* model = pageSet_->Model(it->second->Name)) model->PageActivated();
+}
+
+QWidget* TZeltaCalcForm::ShowPage(std::string_view name) {
+    for (const auto& [slot, page] : slots_) {
+        if (page->Name != name) continue;
+        QWidget* view = BuildView(slot);
+        auto* inner =
+            qobject_cast<QTabWidget*>(slot->parentWidget() ? slot->parentWidget()->parentWidget() : nullptr);
+        if (inner) {
+            pages_->setCurrentWidget(inner->parentWidget());
+            inner->setCurrentWidget(slot);
+        } else {
+            pages_->setCurrentWidget(slot);
+        }
+        return view;
+    }
+    return nullptr;
+}
+
+QWidget* TZeltaCalcForm::PageView(std::string_view name) const {
+    for (const auto& [slot, page] : slots_)
+        if (page->Name == name)
+            if (QLayoutItem* item = slot->layout()->itemAt(0)) return item->widget();
+    return nullptr;
 }
 
 QWidget* TZeltaCalcForm::BuildAboutPage() {
@@ -332,7 +395,7 @@ void TZeltaCalcForm::SetMode(int mode) {
 }
 
 void TZeltaCalcForm::ApplyShownState() {
-    if (calculator_->IsCompact() && pages_->currentWidget() == calculator_) calculator_->Collapse();
+    if (calculator_->IsCompact() && pages_->currentWidget() == calculatorSlot_) calculator_->Collapse();
 }
 
 bool TZeltaCalcForm::LoadOptions() {
@@ -343,7 +406,7 @@ bool TZeltaCalcForm::LoadOptions() {
     // Each key that applies is applied; one that does not (absent, not a number) is skipped.
     calculator_->ApplyOptions(options_);
     model_.ApplyOptions(options_);
-    for (TPageModel* page : pageModels_) page->ApplyOptions(options_);
+    pageSet_->ApplyOptions(options_);
     ApplyPlace();
     return true;
 }
@@ -415,7 +478,7 @@ void TZeltaCalcForm::RecordPlace() {
 
 bool TZeltaCalcForm::SaveOptions(QString* error) {
     RecordPlace();
-    for (TPageModel* page : pageModels_) page->SaveOptions(options_);
+    pageSet_->SaveOptions(options_);
     model_.SaveOptions(options_);
     calculator_->SaveOptions(options_);
     try {
@@ -454,6 +517,8 @@ QWidget* TZeltaCalcForm::FocusedOrPage() const {
     // The focused control, or the current page when the focus is elsewhere (on the tabs, say).
     QWidget* focused = QApplication::focusWidget();
     if (focused && isAncestorOf(focused) && pages_->currentWidget()->isAncestorOf(focused)) return focused;
+    // A page of several tabs answers for the tab it shows.
+    if (QWidget* slot = CurrentSlot()) return slot;
     return pages_->currentWidget();
 }
 

@@ -4,11 +4,13 @@
 #include "app/MainWindowModel.h"
 #include "app/PageModel.h"
 #include "app/ZeltaCalcOptions.h"
+#include "pages/PageRegistry.h"
 
 #include <QMainWindow>
 #include <QRect>
 #include <QString>
 
+#include <map>
 #include <memory>
 
 class QTabWidget;
@@ -18,7 +20,6 @@ class QLabel;
 namespace zc {
 
 class TCalculatorPage;
-class TChemistryPage;
 
 class TZeltaCalcForm : public QMainWindow {
     Q_OBJECT
@@ -46,8 +47,14 @@ public:
     TMainWindowModel& Model() { return model_; }
     TZeltaCalcOptions& Options() { return options_; }
     QTabWidget* Pages() const { return pages_; }
-    TChemistryPage* Chemistry() const { return chemistry_; }
     TCalculatorPage* Calculator() const { return calculator_; }
+    // The models of the pages, made at start whether or not their widgets were built.
+    TPageSet& PageModels() { return *pageSet_; }
+    // Makes the page of the page list current (its tab, and its own tab inside a page of several),
+    // building its widgets on first use; returns them, or nullptr when no page has that name.
+    QWidget* ShowPage(std::string_view name);
+    // The page's widgets when they were built, else nullptr.
+    QWidget* PageView(std::string_view name) const;
     // What the options asked for once the window is shown: compact mode on the calculator page.
     void ApplyShownState();
     bool InTray() const;
@@ -68,9 +75,14 @@ protected:
 
 private:
     void BuildPages();
-    // The page of the given object name, its models registered for the options file.
-    QWidget* CreatePage(std::string_view name);
-    void AddPageModel(TPageModel& model);
+    // The place of a page in its tab, where its widgets go when it is first shown.
+    QWidget* NewSlot(const TPageInfo& page, QWidget* parent);
+    // The slot of the page shown now (the current tab's, or its current inner tab's); nullptr when the
+    // current tab holds no page.
+    QWidget* CurrentSlot() const;
+    // Builds the slot's page on first use and tells its model it is the active page.
+    void PageShown(QWidget* slot);
+    QWidget* BuildView(QWidget* slot);
     QWidget* FocusedOrPage() const;
     QWidget* BuildAboutPage();
     void SetMode(int mode);
@@ -96,10 +108,11 @@ private:
     QTabWidget* pages_ = nullptr;
     QWidget* aboutPage_ = nullptr;
     QSystemTrayIcon* tray_ = nullptr;
-    TChemistryPage* chemistry_ = nullptr;
+    std::unique_ptr<TPageSet> pageSet_;
+    std::map<QWidget*, const TPageInfo*> slots_; // the page of each slot
     TCalculatorPage* calculator_ = nullptr;
+    QWidget* calculatorSlot_ = nullptr;
     QWidget* previousPage_ = nullptr;
-    std::vector<TPageModel*> pageModels_; // every page model whose persistent texts the options keep
     class TGlobalHotKey* hotKey_ = nullptr;
 
 public:

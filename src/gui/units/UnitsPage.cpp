@@ -115,34 +115,26 @@ QRect Rect(const TUnitPlace& place) {
     return {place.Left, place.Top, place.Width, place.Height};
 }
 
-TMagnitudeList PackCatalogue() {
-    TMagnitudeList catalogue;
-    try {
-        std::string problem;
-        catalogue.LoadFromPack(DefaultPackPath(), &problem);
-        // A damaged catalogue (its check value does not match) is told, as a pack that is no pack.
-        if (!problem.empty()) ShowErrorLater(problem);
-    } catch (const std::exception& e) {
-        // A pack that is no pack ("Неверный формат файла") goes to the error box once the program is
-        // up; the page goes on without the catalogue.
-        catalogue = TMagnitudeList();
-        ShowErrorLater(ExceptionText(e));
-    }
-    return catalogue;
-}
-
 constexpr int kDefaultTreeWidth = 262;
 const char kTreeWidthKey[] = "MagTree.Width";
 
 } // namespace
 
-TUnitsPage::TUnitsPage(TZeltaCalcOptions& options, QWidget* parent)
-    : TUnitsPage(PackCatalogue(), &options, parent) {}
-
 TUnitsPage::TUnitsPage(TMagnitudeList catalogue, TZeltaCalcOptions* options, QWidget* parent)
-    : QWidget(parent), model_(std::move(catalogue), options), options_(options) {
+    : QWidget(parent), own_(std::make_unique<TMagnitudePage>(std::move(catalogue), options)), model_(*own_),
+      options_(options) {
+    Init();
+}
+
+TUnitsPage::TUnitsPage(TMagnitudePage& model, TZeltaCalcOptions* options, QWidget* parent)
+    : QWidget(parent), model_(model), options_(options) {
+    Init();
+}
+
+void TUnitsPage::Init() {
     BuildWidgets();
-    binding_ = new TPageBinding(this, model_);
+    // The tree is the page's own: its items are the model's tree, selected through SelectTreeItem.
+    binding_ = new TPageBinding(this, model_, {"MagTree"});
     model_.OnMagnitudeShown = [this] { Rebuild(); };
     model_.OnTreeSelect = [this](int item) { ShowTreeSelection(item); };
     TEnterNavigator::Install(table_);

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
 class QLineEdit;
@@ -23,8 +24,9 @@ class TPageBinding;
 class TUnitsPage : public QWidget {
     Q_OBJECT
 public:
-    // The catalogue of the resource pack; each magnitude's last value is kept in `options`.
-    explicit TUnitsPage(TZeltaCalcOptions& options, QWidget* parent = nullptr);
+    // The widgets of `model`, which outlives them; the tree's width is kept in `options`.
+    TUnitsPage(TMagnitudePage& model, TZeltaCalcOptions* options, QWidget* parent = nullptr);
+    // A page with a model of its own over `catalogue`; each magnitude's last value is kept in `options`.
     TUnitsPage(TMagnitudeList catalogue, TZeltaCalcOptions* options, QWidget* parent = nullptr);
     ~TUnitsPage() override;
 
@@ -44,12 +46,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void Init();
     void BuildWidgets();
     // Lays the table out anew for the shown magnitude.
     void Rebuild();
     void ShowTreeSelection(int item);
 
-    TMagnitudePage model_;
+    std::unique_ptr<TMagnitudePage> own_;
+    TMagnitudePage& model_;
     TZeltaCalcOptions* options_ = nullptr;
     TPageBinding* binding_ = nullptr;
     QSplitter* splitter_ = nullptr;

@@ -1,6 +1,9 @@
 #include "widgets/PageBinding.h"
 
 #include "common/Errors.h"
+#include "widgets/FileDialogs.h"
+#include "widgets/PageDateEdit.h"
+#include "widgets/PageGrid.h"
 #include "widgets/QtText.h"
 #include "widgets/ZeltaChemicalEdits.h"
 #include "widgets/ZeltaChemicalLabels.h"
@@ -8,12 +11,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QEvent>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace zc {
 namespace {
@@ -24,75 +31,25 @@ QString MemoText(const std::string& text) {
     return s;
 }
 
-} // namespace
-
-TPageBinding::TPageBinding(QWidget* root, TPageModel& model) : QObject(root), model_(model) {
-    for (const TPageComponent& c : model_.Components()) {
-        QWidget* w = root->findChild<QWidget*>(QString::fromStdString(c.Name));
-        if (!w) throw EZeltaError("the page has no widget named " + c.Name);
-        Bind(c, w);
-    }
-    model_.SetObserver([this](TPageEvent event, const std::string& name) { Update(event, name); });
-    Refresh();
+void SetTextColor(QWidget* w, QPalette::ColorRole role, bool error) {
+    QPalette p = w->palette();
+    p.setColor(role, error ? QColor(Qt::red) : QApplication::palette(w).color(role));
+    w->setPalette(p);
 }
 
-TPageBinding::~TPageBinding() {
-    model_.SetObserver({});
-}
-
-QWidget* TPageBinding::Widget(const std::string& name) const {
-    auto it = widgets_.find(name);
-    return it == widgets_.end() ? nullptr : it->second.data();
-}
-
-void TPageBinding::Bind(const TPageComponent& c, QWidget* w) {
-    widgets_[c.Name] = w;
-    names_[w] = c.Name;
-    w->installEventFilter(this);
-    const std::string name = c.Name;
-    if (auto* dec = qobject_cast<TChDecEdit*>(w)) {
+class TDecEditAdapter : public TWidgetAdapter {
+public:
+    bool Accepts(TComponentKind kind) const override { return kind == TComponentKind::DecimalEdit; }
+    void Connect(TPageBinding& binding, const TPageComponent& c, QWidget* w) const override {
+        auto* dec = static_cast<TChDecEdit*>(w);
         if (c.Role == TComponentRole::Result) dec->MakeResultField();
-        connect(dec, &TChDecEdit::Changed, this, [this, dec, name] { FromUser(name, FromQs(dec->text())); });
-    } else if (auto* formula = qobject_cast<TZeltaChemFEdit*>(w)) {
-        connect(formula, &TZeltaChemFEdit::Changed, this,
-                [this, formula, name] { FromUser(name, formula->Text()); });
-    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-        connect(edit, &QLineEdit::textEdited, this,
-                [this, name](const QString& t) { FromUser(name, FromQs(t)); });
-    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
-        connect(memo, &QPlainTextEdit::textChanged, this, [this, memo, name] {
-            QString t = memo->toPlainText();
-            t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-            FromUser(name, FromQs(t));
-        });
-    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-        connect(combo, &QComboBox::activated, this, [this, name](int index) {
-            if (syncing_) return;
-            model_.Select(name, index);
-        });
-    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-        connect(button, &QAbstractButton::clicked, this, [this, name] {
-            if (!syncing_) model_.Click(name);
-        });
+        const std::string name = c.Name;
+        QObject::connect(dec, &TChDecEdit::Changed, &binding,
+                         [&binding, dec, name] { binding.UserEdit(name, FromQs(dec->text())); });
     }
-}
-
-void TPageBinding::FromUser(const std::string& name, const std::string& text) {
-    if (syncing_) return;
-    if (!model_.IsFocused(name)) model_.SetFocus(name);
-    if (model_.Text(name) != text) model_.SetText(name, text);
-}
-
-void TPageBinding::Refresh() {
-    for (const TPageComponent& c : model_.Components())
-        if (QWidget* w = Widget(c.Name)) ToWidget(c, w);
-}
-
-void TPageBinding::ToWidget(const TPageComponent& c, QWidget* w) {
-    const bool was = syncing_;
-    syncing_ = true;
-    const QString text = Qs(c.Text);
-    if (auto* dec = qobject_cast<TChDecEdit*>(w)) {
+    void Show(TPageBinding&, const TPageComponent& c, QWidget* w) const override {
+        auto* dec = static_cast<TChDecEdit*>(w);
+        const QString text = Qs(c.Text);
         if (dec->text() != text) {
             dec->setText(text);
             // A long result is read from its first digit: scrolled to its end it would look smaller.
@@ -108,19 +65,69 @@ void TPageBinding::ToWidget(const TPageComponent& c, QWidget* w) {
             // Tab reaches it too; it becomes the input only when clicked or typed into (eventFilter).
             dec->setFocusPolicy(Qt::StrongFocus);
         }
-        QPalette pal = dec->palette();
-        pal.setColor(QPalette::Text,
-                     c.ErrorFont ? QColor(Qt::red) : QApplication::palette(dec).color(QPalette::Text));
-        dec->setPalette(pal);
-    } else if (auto* formula = qobject_cast<TZeltaChemFEdit*>(w)) {
+        SetTextColor(dec, QPalette::Text, c.ErrorFont);
+    }
+};
+
+class TFormulaEditAdapter : public TWidgetAdapter {
+public:
+    bool Accepts(TComponentKind kind) const override { return kind == TComponentKind::FormulaEdit; }
+    void Connect(TPageBinding& binding, const TPageComponent& c, QWidget* w) const override {
+        auto* formula = static_cast<TZeltaChemFEdit*>(w);
+        const std::string name = c.Name;
+        QObject::connect(formula, &TZeltaChemFEdit::Changed, &binding,
+                         [&binding, formula, name] { binding.UserEdit(name, formula->Text()); });
+    }
+    void Show(TPageBinding&, const TPageComponent& c, QWidget* w) const override {
+        auto* formula = static_cast<TZeltaChemFEdit*>(w);
         if (formula->Text() != c.Text) formula->SetText(c.Text);
-    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-        if (edit->text() != text) edit->setText(text);
+    }
+};
+
+class TLineEditAdapter : public TWidgetAdapter {
+public:
+    bool Accepts(TComponentKind kind) const override { return kind == TComponentKind::Edit; }
+    void Connect(TPageBinding& binding, const TPageComponent& c, QWidget* w) const override {
+        const std::string name = c.Name;
+        QObject::connect(static_cast<QLineEdit*>(w), &QLineEdit::textEdited, &binding,
+                         [&binding, name](const QString& t) { binding.UserEdit(name, FromQs(t)); });
+    }
+    void Show(TPageBinding&, const TPageComponent& c, QWidget* w) const override {
+        auto* edit = static_cast<QLineEdit*>(w);
+        if (edit->text() != Qs(c.Text)) edit->setText(Qs(c.Text));
         edit->setReadOnly(c.ReadOnly);
-    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
+    }
+};
+
+class TMemoAdapter : public TWidgetAdapter {
+public:
+    bool Accepts(TComponentKind kind) const override { return kind == TComponentKind::Memo; }
+    void Connect(TPageBinding& binding, const TPageComponent& c, QWidget* w) const override {
+        auto* memo = static_cast<QPlainTextEdit*>(w);
+        const std::string name = c.Name;
+        QObject::connect(memo, &QPlainTextEdit::textChanged, &binding, [&binding, memo, name] {
+            QString t = memo->toPlainText();
+            t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+            binding.UserEdit(name, FromQs(t));
+        });
+    }
+    void Show(TPageBinding&, const TPageComponent& c, QWidget* w) const override {
+        auto* memo = static_cast<QPlainTextEdit*>(w);
         if (memo->toPlainText() != MemoText(c.Text)) memo->setPlainText(MemoText(c.Text));
         memo->setReadOnly(c.ReadOnly);
-    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    }
+};
+
+class TComboAdapter : public TWidgetAdapter {
+public:
+    bool Accepts(TComponentKind kind) const override { return kind == TComponentKind::List; }
+    void Connect(TPageBinding& binding, const TPageComponent& c, QWidget* w) const override {
+        const std::string name = c.Name;
+        QObject::connect(static_cast<QComboBox*>(w), &QComboBox::activated, &binding,
+                         [&binding, name](int index) { binding.UserSelect(name, index); });
+    }
+    void Show(TPageBinding&, const TPageComponent& c, QWidget* w) const override {
+        auto* combo = static_cast<QComboBox*>(w);
         QStringList items;
         for (const auto& i : c.Items) items << Qs(i);
         QStringList current;
@@ -130,26 +137,211 @@ void TPageBinding::ToWidget(const TPageComponent& c, QWidget* w) {
             combo->addItems(items);
         }
         combo->setCurrentIndex(c.ItemIndex);
-    } else if (auto* flabel = qobject_cast<TZeltaChemFLabel*>(w)) {
-        flabel->SetCaption(c.Text);
-    } else if (auto* label = qobject_cast<QLabel*>(w)) {
-        label->setText(text);
-        QPalette p = label->palette();
-        p.setColor(QPalette::WindowText,
-                   c.ErrorFont ? QColor(Qt::red) : QApplication::palette().color(QPalette::WindowText));
-        label->setPalette(p);
-    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-        if (!c.Text.empty()) button->setText(text);
     }
+};
+
+// A group box whose radio buttons are the items, made from the component's items.
+class TRadioGroupAdapter : public TWidgetAdapter {
+public:
+    bool Accepts(TComponentKind kind) const override { return kind == TComponentKind::RadioGroup; }
+    void Connect(TPageBinding& binding, const TPageComponent& c, QWidget* w) const override {
+        auto* group = new QButtonGroup(w);
+        group->setObjectName(QStringLiteral("RadioButtons"));
+        const std::string name = c.Name;
+        QObject::connect(group, &QButtonGroup::idClicked, &binding,
+                         [&binding, name](int index) { binding.UserSelect(name, index); });
+    }
+    void Show(TPageBinding&, const TPageComponent& c, QWidget* w) const override {
+        auto* box = static_cast<QGroupBox*>(w);
+        auto* group =
+            box->findChild<QButtonGroup*>(QStringLiteral("RadioButtons"), Qt::FindDirectChildrenOnly);
+        if (!box->layout()) new QVBoxLayout(box);
+        const QList<QAbstractButton*> buttons = group->buttons();
+        bool same = buttons.size() == static_cast<int>(c.Items.size());
+        for (int i = 0; same && i < buttons.size(); ++i)
+            same = buttons[i]->text() == Qs(c.Items[std::size_t(i)]);
+        if (!same) {
+            for (QAbstractButton* b : buttons) {
+                group->removeButton(b);
+                delete b;
+            }
+            for (std::size_t i = 0; i < c.Items.size(); ++i) {
+                auto* radio = new QRadioButton(Qs(c.Items[i]), box);
+                radio->setObjectName(Qs(c.Name) + QString::number(i));
+                group->addButton(radio, static_cast<int>(i));
+                box->layout()->addWidget(radio);
+            }
+        }
+        if (QAbstractButton* checked = group->button(c.ItemIndex)) {
+            checked->setChecked(true);
+        } else if (QAbstractButton* current = group->checkedButton()) {
+            // Nothing chosen: every button goes off.
+            group->setExclusive(false);
+            current->setChecked(false);
+            group->setExclusive(true);
+        }
+    }
+};
+
+class TFormulaLabelAdapter : public TWidgetAdapter {
+public:
+    bool Accepts(TComponentKind kind) const override { return kind == TComponentKind::Label; }
+    void Connect(TPageBinding&, const TPageComponent&, QWidget*) const override {}
+    void Show(TPageBinding&, const TPageComponent& c, QWidget* w) const override {
+        static_cast<TZeltaChemFLabel*>(w)->SetCaption(c.Text);
+    }
+};
+
+class TLabelAdapter : public TWidgetAdapter {
+public:
+    bool Accepts(TComponentKind kind) const override { return kind == TComponentKind::Label; }
+    void Connect(TPageBinding&, const TPageComponent&, QWidget*) const override {}
+    void Show(TPageBinding&, const TPageComponent& c, QWidget* w) const override {
+        auto* label = static_cast<QLabel*>(w);
+        label->setText(Qs(c.Text));
+        SetTextColor(label, QPalette::WindowText, c.ErrorFont);
+    }
+};
+
+class TButtonAdapter : public TWidgetAdapter {
+public:
+    bool Accepts(TComponentKind kind) const override {
+        return kind == TComponentKind::Button || kind == TComponentKind::FileAction;
+    }
+    void Connect(TPageBinding& binding, const TPageComponent& c, QWidget* w) const override {
+        const std::string name = c.Name;
+        QObject::connect(static_cast<QAbstractButton*>(w), &QAbstractButton::clicked, &binding,
+                         [&binding, name] { binding.UserClick(name); });
+    }
+    void Show(TPageBinding&, const TPageComponent& c, QWidget* w) const override {
+        auto* button = static_cast<QAbstractButton*>(w);
+        if (!c.Text.empty())
+            button->setText(Qs(c.Text));
+        else if (button->text().isEmpty() && button->icon().isNull() && !c.Label.empty())
+            button->setText(Qs(c.Label));
+    }
+};
+
+std::map<std::string, std::unique_ptr<TWidgetAdapter>>& Adapters() {
+    static std::map<std::string, std::unique_ptr<TWidgetAdapter>> adapters = [] {
+        std::map<std::string, std::unique_ptr<TWidgetAdapter>> a;
+        a["zc::TChDecEdit"] = std::make_unique<TDecEditAdapter>();
+        a["zc::TZeltaChemFEdit"] = std::make_unique<TFormulaEditAdapter>();
+        a["QLineEdit"] = std::make_unique<TLineEditAdapter>();
+        a["QPlainTextEdit"] = std::make_unique<TMemoAdapter>();
+        a["QComboBox"] = std::make_unique<TComboAdapter>();
+        a["QGroupBox"] = std::make_unique<TRadioGroupAdapter>();
+        a["zc::TZeltaChemFLabel"] = std::make_unique<TFormulaLabelAdapter>();
+        a["QLabel"] = std::make_unique<TLabelAdapter>();
+        a["QAbstractButton"] = std::make_unique<TButtonAdapter>();
+        a["zc::TPageDateEdit"] = MakeDateEditAdapter();
+        a["QTableView"] = MakeGridAdapter();
+        return a;
+    }();
+    return adapters;
+}
+
+} // namespace
+
+const TWidgetAdapter* FindWidgetAdapter(const QWidget* w) {
+    const auto& adapters = Adapters();
+    for (const QMetaObject* meta = w->metaObject(); meta; meta = meta->superClass()) {
+        auto it = adapters.find(meta->className());
+        if (it != adapters.end()) return it->second.get();
+    }
+    return nullptr;
+}
+
+void RegisterWidgetAdapter(const char* className, std::unique_ptr<TWidgetAdapter> adapter) {
+    Adapters()[className] = std::move(adapter);
+}
+
+TPageBinding::TPageBinding(QWidget* root, TPageModel& model, std::initializer_list<const char*> ownWidgets)
+    : QObject(root), model_(model), root_(root), lifetime_(model.Lifetime()) {
+    const std::set<std::string> own(ownWidgets.begin(), ownWidgets.end());
+    for (const TPageComponent& c : model_.Components()) {
+        if (own.count(c.Name)) continue;
+        QWidget* w = root->findChild<QWidget*>(QString::fromStdString(c.Name));
+        if (!w) throw EZeltaError("the page has no widget named " + c.Name);
+        const TWidgetAdapter* adapter = FindWidgetAdapter(w);
+        if (!adapter || !adapter->Accepts(c.Kind))
+            throw EZeltaError("the widget " + c.Name + " (" + w->metaObject()->className() +
+                              ") cannot stand for a component of the kind " + KindName(c.Kind));
+        widgets_[c.Name] = {w, adapter};
+        names_[w] = c.Name;
+        w->installEventFilter(this);
+        adapter->Connect(*this, c, w);
+    }
+    observer_ =
+        model_.AddObserver([this](TPageEvent event, const std::string& name) { Update(event, name); });
+    model_.SetFileAsker([this](const TFileRequest& request) -> std::optional<std::string> {
+        const QStringList filters = Qs(request.Filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+        const QString path = request.Save
+                                 ? AskSaveFileName(root_, Qs(request.Title), filters, Qs(request.Suffix))
+                                 : AskOpenFileName(root_, Qs(request.Title), filters);
+        if (path.isEmpty()) return std::nullopt;
+        return PathFromQs(path);
+    });
+    Refresh();
+    // Messages raised while the model was made, before any window showed it.
+    ShowMessages();
+}
+
+TPageBinding::~TPageBinding() {
+    // The model may be gone already (a window torn down in any order): then there is nothing to detach.
+    if (!ModelAlive()) return;
+    model_.RemoveObserver(observer_);
+    model_.SetFileAsker({});
+}
+
+QWidget* TPageBinding::Widget(const std::string& name) const {
+    auto it = widgets_.find(name);
+    return it == widgets_.end() ? nullptr : it->second.Widget.data();
+}
+
+void TPageBinding::UserEdit(const std::string& name, const std::string& text) {
+    if (syncing_ || !ModelAlive()) return;
+    model_.UserEdit(name, text);
+}
+
+void TPageBinding::UserSelect(const std::string& name, int index) {
+    if (syncing_ || !ModelAlive()) return;
+    if (index < 0 || index >= static_cast<int>(model_.Component(name).Items.size())) return;
+    model_.Select(name, index);
+}
+
+void TPageBinding::UserClick(const std::string& name) {
+    if (syncing_ || !ModelAlive()) return;
+    if (model_.Component(name).Kind == TComponentKind::FileAction)
+        model_.ClickFileAction(name);
+    else
+        model_.Click(name);
+}
+
+void TPageBinding::Refresh() {
+    for (const TPageComponent& c : model_.Components()) ToWidget(c);
+}
+
+void TPageBinding::ToWidget(const TPageComponent& c) {
+    auto it = widgets_.find(c.Name);
+    if (it == widgets_.end() || !it->second.Widget) return;
+    QWidget* w = it->second.Widget;
+    const bool was = syncing_;
+    syncing_ = true;
+    it->second.Adapter->Show(*this, c, w);
     w->setVisible(c.Visible);
     w->setEnabled(c.Enabled);
     syncing_ = was;
 }
 
+void TPageBinding::ShowMessages() {
+    // Shown once the model's handler is over, as the program's message box.
+    for (const std::string& text : model_.TakeMessages()) ShowMessageBoxLater(text, this);
+}
+
 void TPageBinding::Update(TPageEvent event, const std::string& name) {
     if (event == TPageEvent::Message) {
-        // Shown once the model's handler is over, as the program's message box.
-        for (const std::string& text : model_.TakeMessages()) ShowMessageBoxLater(text, this);
+        ShowMessages();
         return;
     }
     QWidget* w = Widget(name);
@@ -158,7 +350,7 @@ void TPageBinding::Update(TPageEvent event, const std::string& name) {
         if (!w->hasFocus()) w->setFocus();
         return;
     }
-    ToWidget(model_.Component(name), w);
+    ToWidget(model_.Component(name));
 }
 
 namespace {
@@ -182,18 +374,18 @@ bool TPageBinding::IsSwappedResult(const std::string& name) const {
 
 bool TPageBinding::eventFilter(QObject* watched, QEvent* event) {
     auto it = names_.find(watched);
-    if (it == names_.end()) return QObject::eventFilter(watched, event);
+    if (it == names_.end() || !ModelAlive()) return QObject::eventFilter(watched, event);
     const std::string& name = it->second;
     if (event->type() == QEvent::FocusIn) {
         // An input showing a result for now (the pressure and the wall of the strength page) entered
         // by Tab is only visited; a click, as ever, makes it the input at once.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         const bool visit = IsSwappedResult(name) && reason != Qt::MouseFocusReason;
-        if (!visit && !model_.IsFocused(name)) model_.SetFocus(name);
+        if (!visit && !model_.IsFocused(name)) model_.UserFocus(name);
     } else if (event->type() == QEvent::KeyPress && !model_.IsFocused(name) && IsSwappedResult(name) &&
                EditsText(static_cast<QKeyEvent*>(event))) {
         // Typed into: it becomes the input before the key lands, as a click would have made it.
-        model_.SetFocus(name);
+        model_.UserFocus(name);
     }
     return QObject::eventFilter(watched, event);
 }

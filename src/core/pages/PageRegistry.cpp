@@ -1,0 +1,124 @@
+#include "pages/PageRegistry.h"
+
+#include "chem/MolWeightPage.h"
+#include "common/Errors.h"
+#include "common/Text1251.h"
+#include "data/ZeltaPack.h"
+#include "pipeline/BatchPumpingPage.h"
+#include "pipeline/HeatTransferPage.h"
+#include "pipeline/PipeStrengthPage.h"
+#include "units/MagnitudePage.h"
+
+namespace zc {
+namespace {
+
+template <typename TPage> std::unique_ptr<TPageModel> Make(const TPageContext&) {
+    return std::make_unique<TPage>();
+}
+
+std::unique_ptr<TPageModel> MakeUnits(const TPageContext& context) {
+    TMagnitudeList catalogue;
+    std::string problem;
+    try {
+        catalogue.LoadFromPack(DefaultPackPath(), &problem);
+    } catch (const std::exception& e) {
+        // A pack that is no pack: the page goes on without the catalogue.
+        catalogue = TMagnitudeList();
+        problem = ExceptionText(e);
+    }
+    auto page = std::make_unique<TMagnitudePage>(std::move(catalogue), context.Options);
+    if (!problem.empty()) {
+        if (context.ReportError)
+            context.ReportError(problem);
+        else
+            page->ShowMessage(problem);
+    }
+    return page;
+}
+
+const std::vector<TTabInfo> kTabs = {
+    {"taCalc", "Калькулятор", ""},    {"TabSheet4", "Переводы единиц", ""},
+    {"tsChimical", "Химия", "pcChimical"},       {"taMendel", "т. Менделеева", ""},
+    {"tsMath", "Математика", "pcMath"},      {"TabSheet10", "Коррозия", "pcCorrosion"},
+    {"TabSheet11", "Соли", "pcSalts"},        {"TabSheet16", "Расчеты для трубопроводов", "pcPipeline"},
+    {"tsAuthors", "О программе", ""},
+};
+
+// clang-format off
+const std::vector<TPageInfo> kPages = {
+    {"taCalc", "taCalc", "Калькулятор", 5059, "", "", "", nullptr},
+    {"TabSheet4", "TabSheet4", "Переводы единиц", 5060, "", "", "", MakeUnits},
+    {"tsChimical", "tsSubstance", "Свойства вещества", 5101, "molweight",
+     "молекулярный вес (страница \"Химия\", \"Свойства вещества\")", "", Make<TMolWeightPage>},
+    {"taMendel", "taMendel", "т. Менделеева", 5102, "", "", "", nullptr},
+    {"TabSheet16", "TabSheet17", "Расчеты коэффициента теплопередачи", 5116, "heat",
+     "коэффициент теплопередачи (\"Расчеты для трубопроводов\")", "", Make<THeatTransferPage>},
+    {"TabSheet16", "TabSheet2", "Расчеты на прочность по РД 39-132-94", 5116, "strength",
+     "расчет на прочность по РД 39-132-94",
+     "поле давления (fis_2_4) или стенки (fis_2_5), введенное последним, -\n"
+     "исходное, другое - результат; марки сталей из z_calc.dat", Make<TPipeStrengthPage>},
+    {"TabSheet16", "TabSheet3", "Последовательная перекачка нефтепродуктов", 5116, "batch",
+     "последовательная перекачка нефтепродуктов", "", Make<TBatchPumpingPage>},
+};
+// clang-format on
+
+} // namespace
+
+const std::vector<TTabInfo>& TabList() {
+    return kTabs;
+}
+
+const std::vector<TPageInfo>& PageList() {
+    return kPages;
+}
+
+const TTabInfo* FindTab(std::string_view name) {
+    for (const TTabInfo& tab : kTabs)
+        if (tab.Name == name) return &tab;
+    return nullptr;
+}
+
+const TPageInfo* FindPage(std::string_view name) {
+    for (const TPageInfo& page : kPages)
+        if (page.Name == name) return &page;
+    return nullptr;
+}
+
+const TPageInfo* FindTool(std::string_view tool) {
+    if (tool.empty()) return nullptr;
+    for (const TPageInfo& page : kPages)
+        if (page.Tool == tool) return &page;
+    return nullptr;
+}
+
+std::vector<const TPageInfo*> PagesOfTab(std::string_view tab) {
+    std::vector<const TPageInfo*> pages;
+    for (const TPageInfo& page : kPages)
+        if (page.Tab == tab) pages.push_back(&page);
+    return pages;
+}
+
+TPageSet::TPageSet(const TPageContext& context) {
+    for (const TPageInfo& page : kPages)
+        if (page.Make) models_.emplace_back(&page, page.Make(context));
+}
+
+TPageModel* TPageSet::Model(std::string_view page) const {
+    for (const auto& [info, model] : models_)
+        if (info->Name == page) return model.get();
+    return nullptr;
+}
+
+void TPageSet::ApplyOptions(const TZeltaCalcOptions& options) {
+    for (const auto& entry : models_) entry.second->ApplyOptions(options);
+}
+
+void TPageSet::SaveOptions(TZeltaCalcOptions& options) const {
+    for (const auto& entry : models_) entry.second->SaveOptions(options);
+}
+
+void TPageSet::ThrowNoPage(std::string_view page) {
+    throw EZeltaError(Ru("нет страницы ") + std::string(page));
+}
+
+} // namespace zc

@@ -1,0 +1,125 @@
+#include "widgets/PageGrid.h"
+
+#include "widgets/QtText.h"
+
+#include <QHeaderView>
+#include <QTableView>
+
+#include <algorithm>
+
+namespace zc {
+
+TTextGridModel::TTextGridModel(TPageBinding& binding, std::string name, QObject* parent)
+    : QAbstractTableModel(parent), binding_(binding), name_(std::move(name)) {
+    Sync();
+}
+
+const TPageComponent& TTextGridModel::Component() const {
+    return binding_.Model().Component(name_);
+}
+
+int TTextGridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : rows_;
+}
+
+int TTextGridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : columns_;
+}
+
+namespace {
+
+const std::string& CellOf(const std::vector<std::vector<std::string>>& cells, std::size_t row,
+                          std::size_t col) {
+    static const std::string kEmpty;
+    if (row >= cells.size() || col >= cells[row].size()) return kEmpty;
+    return cells[row][col];
+}
+
+} // namespace
+
+QVariant TTextGridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+    const TPageComponent& c = Component();
+    return Qs(CellOf(shown_, static_cast<std::size_t>(index.row() + c.FixedRows),
+                     static_cast<std::size_t>(index.column() + c.FixedCols)));
+}
+
+bool TTextGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || role != Qt::EditRole) return false;
+    const TPageComponent& c = Component();
+    binding_.Model().EditCell(name_, index.row() + c.FixedRows, index.column() + c.FixedCols,
+                              FromQs(value.toString()));
+    return true;
+}
+
+Qt::ItemFlags TTextGridModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    const TPageComponent& c = Component();
+    if (c.Role == TComponentRole::Input && !c.ReadOnly && c.Enabled) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant TTextGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
+    const TPageComponent& c = Component();
+    if (orientation == Qt::Horizontal) {
+        if (c.FixedRows <= 0) return QAbstractTableModel::headerData(section, orientation, role);
+        QStringList lines;
+        for (int r = 0; r < c.FixedRows; ++r)
+            lines << Qs(
+                CellOf(shown_, static_cast<std::size_t>(r), static_cast<std::size_t>(section + c.FixedCols)));
+        return lines.join(QLatin1Char('\n'));
+    }
+    if (c.FixedCols <= 0) return section + 1;
+    return Qs(CellOf(shown_, static_cast<std::size_t>(section + c.FixedRows), 0));
+}
+
+void TTextGridModel::Sync() {
+    const TPageComponent& c = Component();
+    std::size_t width = 0;
+    for (const auto& row : c.Cells) width = std::max(width, row.size());
+    const int rows = std::max(0, static_cast<int>(c.Cells.size()) - c.FixedRows);
+    const int columns = std::max(0, static_cast<int>(width) - c.FixedCols);
+    if (rows != rows_ || columns != columns_) {
+        beginResetModel();
+        shown_ = c.Cells;
+        rows_ = rows;
+        columns_ = columns;
+        endResetModel();
+        return;
+    }
+    if (shown_ == c.Cells) return;
+    shown_ = c.Cells;
+    if (rows_ > 0 && columns_ > 0) emit dataChanged(index(0, 0), index(rows_ - 1, columns_ - 1));
+    emit headerDataChanged(Qt::Horizontal, 0, std::max(columns_ - 1, 0));
+    emit headerDataChanged(Qt::Vertical, 0, std::max(rows_ - 1, 0));
+}
+
+namespace {
+
+class TGridAdapter : public TWidgetAdapter {
+public:
+    bool Accepts(TComponentKind kind) const override { return kind == TComponentKind::Grid; }
+    void Connect(TPageBinding& binding, const TPageComponent& c, QWidget* w) const override {
+        auto* view = static_cast<QTableView*>(w);
+        auto* model = new TTextGridModel(binding, c.Name, view);
+        model->setObjectName(QStringLiteral("GridModel"));
+        view->setModel(model);
+        view->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+        // Typing into a cell starts editing it, as in a spreadsheet.
+        view->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                              QAbstractItemView::EditKeyPressed);
+    }
+    void Show(TPageBinding&, const TPageComponent&, QWidget* w) const override {
+        auto* view = static_cast<QTableView*>(w);
+        if (auto* model = qobject_cast<TTextGridModel*>(view->model())) model->Sync();
+    }
+};
+
+} // namespace
+
+std::unique_ptr<TWidgetAdapter> MakeGridAdapter() {
+    return std::make_unique<TGridAdapter>();
+}
+
+} // namespace zc

@@ -1,0 +1,106 @@
+#include "widgets/PageRows.h"
+
+#include "widgets/QtText.h"
+#include "widgets/ZeltaChemicalEdits.h"
+#include "widgets/ZeltaChemicalLabels.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QScrollArea>
+
+namespace zc {
+
+QFont SymbolFont(const QWidget* w) {
+    QFont f = w->font();
+    f.setFamily(QStringLiteral("Liberation Sans"));
+    if (f.pointSizeF() > 0)
+        f.setPointSizeF(f.pointSizeF() * 4 / 3);
+    else
+        f.setPixelSize(f.pixelSize() * 4 / 3);
+    return f;
+}
+
+QLabel* Caption(QWidget* parent, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+TZeltaChemFLabel* FormulaLabel(QWidget* parent, const QString& caption, bool symbol) {
+    auto* label = new TZeltaChemFLabel(parent);
+    label->setFont(symbol ? SymbolFont(parent) : parent->font());
+    label->SetQCaption(caption);
+    label->setFixedSize(label->minimumSizeHint());
+    return label;
+}
+
+TZtUniLabel* UnitLabel(QWidget* parent, const QString& caption) {
+    auto* label = new TZtUniLabel(parent);
+    label->SetQCaption(caption);
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    return label;
+}
+
+QWidget* SymbolWidget(QWidget* parent, const std::string& symbol) {
+    if (symbol.empty()) return nullptr;
+    if (symbol.back() == ':') {
+        QLabel* plain = Caption(parent, Qs(symbol));
+        plain->setFont(SymbolFont(parent));
+        return plain;
+    }
+    return FormulaLabel(parent, Qs(symbol));
+}
+
+QWidget* UnitWidget(QWidget* parent, const std::string& unit) {
+    if (unit.empty()) return nullptr;
+    if (unit.rfind("\\0", 0) == 0) return FormulaLabel(parent, Qs(unit), false);
+    return UnitLabel(parent, Qs(unit));
+}
+
+TChDecEdit* DecEdit(QWidget* parent, const std::string& name) {
+    auto* edit = new TChDecEdit(parent);
+    edit->setObjectName(QString::fromStdString(name));
+    // Room for a pressure with its four decimals or the longest viscosity text, at any font size.
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0.000000000")) + 16);
+    return edit;
+}
+
+QFrame* Rule(QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+QGridLayout* PageGrid(QWidget* page) {
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(16, 12, 16, 12);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(6);
+    return grid;
+}
+
+void AddRow(QGridLayout* grid, int row, QWidget* caption, QWidget* symbol, QWidget* edit, QWidget* unit) {
+    if (caption) grid->addWidget(caption, row, kRowCaption, Qt::AlignVCenter | Qt::AlignLeft);
+    if (symbol) grid->addWidget(symbol, row, kRowSymbol, Qt::AlignVCenter | Qt::AlignLeft);
+    grid->addWidget(edit, row, kRowEdit);
+    if (unit) grid->addWidget(unit, row, kRowUnit, Qt::AlignVCenter | Qt::AlignLeft);
+}
+
+TChDecEdit* AddComponentRow(QGridLayout* grid, int row, QWidget* parent, const TPageComponent& c) {
+    TChDecEdit* edit = DecEdit(parent, c.Name);
+    AddRow(grid, row, c.Label.empty() ? nullptr : Caption(parent, Qs(c.Label)),
+           SymbolWidget(parent, c.Symbol), edit, UnitWidget(parent, c.Unit));
+    return edit;
+}
+
+QWidget* Scrolled(QWidget* content, QWidget* parent) {
+    auto* scroll = new QScrollArea(parent);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(content);
+    return scroll;
+}
+
+} // namespace zc

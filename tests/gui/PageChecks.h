@@ -1,0 +1,62 @@
+#pragma once
+// Checks shared by the page tests: a laid-out panel whose parts are whole and apart, and a page driven
+// by names — inputs typed into the widgets of those names, results read from theirs.
+#include "widgets/ZeltaChemicalEdits.h"
+
+#include <QLineEdit>
+#include <QString>
+#include <QTest>
+#include <QWidget>
+
+#include <utility>
+#include <vector>
+
+namespace zc::test {
+
+// The direct parts of `panel` that are shown keep at least their minimum size, lie inside the panel
+// and do not overlap one another. Returns the first fault, empty when there is none.
+inline QString LayoutFault(const QWidget* panel) {
+    const QList<QWidget*> parts = panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (const QWidget* a : parts) {
+        if (!a->isVisible()) continue;
+        const QSize need = a->minimumSizeHint();
+        if (a->width() < need.width() || a->height() < need.height())
+            return QStringLiteral("%1 cut (%2x%3 of %4x%5)")
+                .arg(a->objectName())
+                .arg(a->width())
+                .arg(a->height())
+                .arg(need.width())
+                .arg(need.height());
+        if (!panel->rect().contains(a->geometry())) return a->objectName() + QStringLiteral(" outside");
+        for (const QWidget* b : parts)
+            if (a != b && b->isVisible() && a->geometry().intersects(b->geometry()))
+                return a->objectName() + QStringLiteral(" over ") + b->objectName();
+    }
+    return {};
+}
+
+// Types each text into the edit of its name under `root` (clicked, all selected, typed as keys), in
+// order; then compares each expected text with the text of the widget of its name. Returns the first
+// difference, empty when all match.
+inline QString RunPage(QWidget* root, const std::vector<std::pair<const char*, QString>>& inputs,
+                       const std::vector<std::pair<const char*, QString>>& expected) {
+    for (const auto& [name, text] : inputs) {
+        auto* edit = root->findChild<QLineEdit*>(QString::fromLatin1(name));
+        if (!edit) return QStringLiteral("no edit ") + QLatin1String(name);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        edit->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Delete);
+        else
+            QTest::keyClicks(edit, text);
+    }
+    for (const auto& [name, text] : expected) {
+        auto* edit = root->findChild<QLineEdit*>(QString::fromLatin1(name));
+        if (!edit) return QStringLiteral("no edit ") + QLatin1String(name);
+        if (edit->text() != text)
+            return QStringLiteral("%1: \"%2\", expected \"%3\"").arg(QLatin1String(name), edit->text(), text);
+    }
+    return {};
+}
+
+} // namespace zc::test

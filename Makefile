@@ -40,7 +40,8 @@ fuzz:
 	@scripts/install-deps fuzz
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZC_FUZZ=ON -DBUILD_TESTING=OFF
 	cmake --build $(BUILD)-fuzz -j $(JOBS)
-	for t in calc options ztsf pack table dict fns zcf ses; do \
+	for src in fuzz/fuzz_*.cpp; do \
+	  t=$$(basename $$src .cpp); t=$${t#fuzz_}; \
 	  mkdir -p fuzz-corpus-work/$$t; \
 	  $(BUILD)-fuzz/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -rss_limit_mb=2048 \
 	    fuzz-corpus-work/$$t $$( [ -d fuzz/corpus/$$t ] && echo fuzz/corpus/$$t ) || exit 1; \

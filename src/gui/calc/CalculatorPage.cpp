@@ -10,6 +10,7 @@
 #include "calc/ZtFindDialog.h"
 #include "common/Errors.h"
 #include "widgets/FileDialogs.h"
+#include "widgets/PaintedIcons.h"
 #include "widgets/QtText.h"
 #include "widgets/ZeltaChemicalNav.h"
 #include "widgets/ZeltaChemicalPaint.h"
@@ -140,21 +141,17 @@ void TCalculatorPage::BuildEditorPanel(QWidget* pnCalc) {
     layout->addWidget(memo_, 1);
     auto* column = new QVBoxLayout;
     column->setSpacing(1);
-    QStyle* st = style();
     auto* save =
         ToolButton(pnCalc, "btnFuncSave", "Сохранить как функцию... (Ctrl+Shift+S)", QStringLiteral("f(x)"));
     auto* split = ToolButton(pnCalc, "spbCalcSpliteLine", "Разбить строку на две", QStringLiteral("\\"));
     auto* autoSplit =
         ToolButton(pnCalc, "spbCalcAutoSpliteLine",
                    "Автоматическое разбиение строки на части (по 55 символов)", QStringLiteral("\\\\"));
-    auto* load = ToolButton(pnCalc, "sbLoadFormuls", "Загрузить... (Ctrl+O)", {},
-                            st->standardIcon(QStyle::SP_DialogOpenButton));
-    auto* saveSet = ToolButton(pnCalc, "sbSaveFormuls", "Сохранить...", {},
-                               st->standardIcon(QStyle::SP_DialogSaveButton));
-    auto* find = ToolButton(pnCalc, "sbFind", "Найти... (Ctrl+F)", QRu("Н"),
-                            st->standardIcon(QStyle::SP_FileDialogContentsView));
-    auto* options = ToolButton(pnCalc, "sbOptions", "Настройки", QStringLiteral("..."),
-                               st->standardIcon(QStyle::SP_FileDialogDetailedView));
+    auto* load = ToolButton(pnCalc, "sbLoadFormuls", "Загрузить... (Ctrl+O)", {}, PaintedIcon(PaintFolder));
+    auto* saveSet = ToolButton(pnCalc, "sbSaveFormuls", "Сохранить...", {}, PaintedIcon(PaintDisk));
+    auto* find = ToolButton(pnCalc, "sbFind", "Найти... (Ctrl+F)", QRu("Н"), PaintedIcon(PaintFindPage));
+    auto* options =
+        ToolButton(pnCalc, "sbOptions", "Настройки", QStringLiteral("..."), PaintedIcon(PaintListPage));
     for (QToolButton* b : {save, split, autoSplit, load, saveSet, find, options}) column->addWidget(b);
     column->addStretch(1);
     layout->addLayout(column);
@@ -204,8 +201,7 @@ QWidget* TCalculatorPage::BuildFuncVarsPanel() {
                        "QPushButton:focus { border: 1px solid palette(highlight); }"));
     btnCalcCompact_->setFocusPolicy(Qt::TabFocus);
     btnCalcCompact_->setToolTip(QRu("Ctrl+M"));
-    auto* undo =
-        ToolButton(panel, "btnCalcLineUndo", "Откат", {}, style()->standardIcon(QStyle::SP_ArrowBack));
+    auto* undo = ToolButton(panel, "btnCalcLineUndo", "Откат", {}, PaintedIcon(PaintBackArrow));
     auto* frame = new QFrame(panel);
     frame->setObjectName(QStringLiteral("shCalcResult"));
     frame->setFrameShape(QFrame::Box);
@@ -226,7 +222,7 @@ QWidget* TCalculatorPage::BuildFuncVarsPanel() {
     edCalcResult_->installEventFilter(new TSelectOnFocus(edCalcResult_));
     frameLayout->addWidget(edCalcResult_);
     sbCalcFindError_ = ToolButton(panel, "sbCalcFindError", "Показать строку с ошибкой", QStringLiteral("!"),
-                                  style()->standardIcon(QStyle::SP_MessageBoxWarning));
+                                  PaintedIcon(PaintWarning));
     sbCalcFindError_->setEnabled(false);
     resultRow->addWidget(btnCalcCompact_);
     resultRow->addWidget(undo);
@@ -340,7 +336,7 @@ QWidget* TCalculatorPage::BuildFuncVarsPanel() {
     headers->addWidget(header("lbVarListValues", "Значения"), 1, Qt::AlignHCenter);
     headers->addWidget(header("lbVarListMeasure", "Ед. изм."));
     auto* exportVars = ToolButton(varHeaders_, "sbSaveVars", "Сохранить список переменных...",
-                                  QStringLiteral("..."), style()->standardIcon(QStyle::SP_DialogSaveButton));
+                                  QStringLiteral("..."), PaintedIcon(PaintDisk));
     exportVars->setMinimumSize(18, 18);
     exportVars->setIconSize(QSize(12, 12));
     headers->addWidget(exportVars);

@@ -6,6 +6,7 @@
 #include "data/ZeltaPack.h"
 #include "units/UnitTableLayout.h"
 #include "widgets/PageBinding.h"
+#include "widgets/PaintedIcons.h"
 #include "widgets/QtText.h"
 #include "widgets/ZeltaChemicalEdits.h"
 #include "widgets/ZeltaChemicalLabels.h"
@@ -36,43 +37,6 @@ QFont ArialFont(int points, bool bold = false) {
     QFont f(QStringLiteral("Liberation Sans"), points);
     f.setBold(bold);
     return f;
-}
-
-// A picture drawn in logical pixels for every pixel ratio it is asked at, so it stays sharp.
-QIcon PaintedIcon(int size, void (*paint)(QPainter&)) {
-    QIcon icon;
-    for (qreal ratio : {1.0, 1.5, 2.0, 3.0}) {
-        QPixmap pixmap(QSize(size, size) * ratio);
-        pixmap.setDevicePixelRatio(ratio);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        paint(painter);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
-
-// A magnitude item: a ruler with its scale.
-void PaintRuler(QPainter& p) {
-    p.setPen(QPen(QColor(0x80, 0x60, 0x00), 1));
-    p.setBrush(QColor(0xF4, 0xD0, 0x50));
-    p.drawRoundedRect(QRectF(1.5, 5.5, 14, 7), 1, 1);
-    p.setPen(QPen(Qt::black, 1));
-    for (int k = 0; k < 6; ++k) {
-        const qreal x = 3.5 + 2 * k;
-        p.drawLine(QPointF(x, 5.5), QPointF(x, k % 2 ? 8 : 9.5));
-    }
-}
-
-// Find next: a magnifying glass.
-void PaintMagnifier(QPainter& p) {
-    p.setPen(QPen(QColor(0x20, 0x40, 0x80), 1.6));
-    p.setBrush(QColor(0xD8, 0xE8, 0xFF));
-    p.drawEllipse(QRectF(2, 2, 8, 8));
-    p.setPen(QPen(QColor(0x20, 0x40, 0x80), 2.4, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(9.5, 9.5), QPointF(13.5, 13.5));
 }
 
 // The measures the table's layout needs, in the designation font.
@@ -171,7 +135,7 @@ void TUnitsPage::BuildWidgets() {
     findNext_->setAutoRaise(true);
     findNext_->setFocusPolicy(Qt::TabFocus);
     FrameFocus(findNext_);
-    findNext_->setIcon(PaintedIcon(16, PaintMagnifier));
+    findNext_->setIcon(PaintedIcon(PaintMagnifier));
     findNext_->setToolTip(QRu("Найти дальше (Ctrl+L)"));
     findRow->addWidget(find_, 1);
     findRow->addWidget(findNext_);
@@ -179,7 +143,7 @@ void TUnitsPage::BuildWidgets() {
 
     auto* icon = new QLabel(left);
     icon->setObjectName(QStringLiteral("MagTreeIcon"));
-    const QIcon ruler = PaintedIcon(17, PaintRuler);
+    const QIcon ruler = PaintedIcon(PaintRuler);
     icon->setPixmap(ruler.pixmap(17, 17));
     icon->hide();
 
@@ -235,7 +199,8 @@ void TUnitsPage::BuildWidgets() {
 
     connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
         if (syncing_ || !current) return;
-        model_.SelectTreeItem(current->data(0, Qt::UserRole).toInt());
+        const int item = current->data(0, Qt::UserRole).toInt();
+        model_.UserAction([this, item] { model_.SelectTreeItem(item); });
     });
 }
 

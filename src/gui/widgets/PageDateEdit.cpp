@@ -1,6 +1,7 @@
 #include "widgets/PageDateEdit.h"
 
 #include "app/DecEditRules.h"
+#include "widgets/PaintedIcons.h"
 #include "widgets/QtText.h"
 #include "widgets/ZeltaChemicalPaint.h"
 
@@ -20,7 +21,7 @@ TPageDateEdit::TPageDateEdit(QWidget* parent) : QLineEdit(parent) {
     setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]{0,10}")), this));
     setPlaceholderText(QRu("ДД.ММ.ГГГГ"));
     setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 40);
-    QAction* drop = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    QAction* drop = addAction(PaintedIcon(PaintDropArrow), QLineEdit::TrailingPosition);
     drop->setToolTip(QRu("Календарь (Alt+Вниз)"));
     connect(drop, &QAction::triggered, this, &TPageDateEdit::ShowCalendar);
 

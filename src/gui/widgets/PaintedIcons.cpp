@@ -1,0 +1,179 @@
+#include "widgets/PaintedIcons.h"
+
+#include <QIconEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace zc {
+namespace {
+
+class TPaintedIconEngine : public QIconEngine {
+public:
+    explicit TPaintedIconEngine(TIconPainter paint) : paint_(paint) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->translate(rect.topLeft());
+        painter->scale(rect.width() / 16.0, rect.height() / 16.0);
+        if (mode == QIcon::Disabled) painter->setOpacity(0.35);
+        paint_(*painter);
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        QPixmap pixmap(size * scale);
+        pixmap.setDevicePixelRatio(scale);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return pixmap;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+    QIconEngine* clone() const override { return new TPaintedIconEngine(paint_); }
+    QString key() const override { return QStringLiteral("zc-painted"); }
+
+private:
+    TIconPainter paint_;
+};
+
+} // namespace
+
+QIcon PaintedIcon(TIconPainter paint) {
+    return QIcon(new TPaintedIconEngine(paint));
+}
+
+void PaintFolder(QPainter& p) {
+    p.setPen(QPen(QColor(0x8A, 0x64, 0x10), 1));
+    p.setBrush(QColor(0xE8, 0xB8, 0x40));
+    QPainterPath back;
+    back.moveTo(1.5, 3.5);
+    back.lineTo(6, 3.5);
+    back.lineTo(7.5, 5);
+    back.lineTo(13.5, 5);
+    back.lineTo(13.5, 13.5);
+    back.lineTo(1.5, 13.5);
+    back.closeSubpath();
+    p.drawPath(back);
+    p.setBrush(QColor(0xF8, 0xD8, 0x70));
+    QPainterPath front;
+    front.moveTo(1.5, 13.5);
+    front.lineTo(4, 7.5);
+    front.lineTo(15.5, 7.5);
+    front.lineTo(13.5, 13.5);
+    front.closeSubpath();
+    p.drawPath(front);
+}
+
+void PaintDisk(QPainter& p) {
+    p.setPen(QPen(QColor(0x10, 0x30, 0x70), 1));
+    p.setBrush(QColor(0x30, 0x60, 0xB0));
+    p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 1.2, 1.2);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(4, 2, 8, 5));
+    p.setBrush(QColor(0xD0, 0xD8, 0xE8));
+    p.drawRect(QRectF(4, 9.5, 8, 5));
+    p.setBrush(QColor(0x10, 0x30, 0x70));
+    p.drawRect(QRectF(9, 3, 1.8, 3));
+}
+
+namespace {
+
+void Page(QPainter& p) {
+    p.setPen(QPen(QColor(0x50, 0x50, 0x50), 1));
+    p.setBrush(Qt::white);
+    QPainterPath page;
+    page.moveTo(2.5, 1.5);
+    page.lineTo(10, 1.5);
+    page.lineTo(13.5, 5);
+    page.lineTo(13.5, 14.5);
+    page.lineTo(2.5, 14.5);
+    page.closeSubpath();
+    p.drawPath(page);
+    p.drawLine(QPointF(10, 1.5), QPointF(10, 5));
+    p.drawLine(QPointF(10, 5), QPointF(13.5, 5));
+}
+
+} // namespace
+
+void PaintFindPage(QPainter& p) {
+    Page(p);
+    p.setPen(QPen(QColor(0x20, 0x40, 0x80), 1.4));
+    p.setBrush(QColor(0xD8, 0xE8, 0xFF, 0xE0));
+    p.drawEllipse(QRectF(4, 5, 6.5, 6.5));
+    p.setPen(QPen(QColor(0x20, 0x40, 0x80), 2.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(9.8, 10.8), QPointF(13.2, 14.2));
+}
+
+void PaintListPage(QPainter& p) {
+    Page(p);
+    p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1.2));
+    for (qreal y : {5.5, 8.0, 10.5, 13.0}) p.drawLine(QPointF(4.5, y), QPointF(y < 6 ? 9 : 11.5, y));
+}
+
+void PaintBackArrow(QPainter& p) {
+    p.setPen(QPen(QColor(0x20, 0x70, 0x20), 1));
+    p.setBrush(QColor(0x50, 0xB0, 0x40));
+    p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+    p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(QPointF(4.8, 8), QPointF(11.5, 8));
+    QPainterPath head;
+    head.moveTo(8, 4.8);
+    head.lineTo(4.8, 8);
+    head.lineTo(8, 11.2);
+    p.drawPath(head);
+}
+
+void PaintWarning(QPainter& p) {
+    p.setPen(QPen(QColor(0x60, 0x60, 0x60), 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(QColor(0xF0, 0xF0, 0xF0));
+    QPainterPath triangle;
+    triangle.moveTo(8, 1.5);
+    triangle.lineTo(15, 14.5);
+    triangle.lineTo(1, 14.5);
+    triangle.closeSubpath();
+    p.drawPath(triangle);
+    p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1.8, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(8, 6), QPointF(8, 10));
+    p.drawPoint(QPointF(8, 12.6));
+}
+
+void PaintMagnifier(QPainter& p) {
+    p.setPen(QPen(QColor(0x20, 0x40, 0x80), 1.6));
+    p.setBrush(QColor(0xD8, 0xE8, 0xFF));
+    p.drawEllipse(QRectF(2, 2, 8, 8));
+    p.setPen(QPen(QColor(0x20, 0x40, 0x80), 2.4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(9.5, 9.5), QPointF(13.5, 13.5));
+}
+
+void PaintRuler(QPainter& p) {
+    p.setPen(QPen(QColor(0x80, 0x60, 0x00), 1));
+    p.setBrush(QColor(0xF4, 0xD0, 0x50));
+    p.drawRoundedRect(QRectF(1.5, 5.5, 13, 6.5), 1, 1);
+    p.setPen(QPen(Qt::black, 1));
+    for (int k = 0; k < 6; ++k) {
+        const qreal x = 3.5 + 2 * k;
+        p.drawLine(QPointF(x, 5.5), QPointF(x, k % 2 ? 8 : 9.5));
+    }
+}
+
+void PaintDropArrow(QPainter& p) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x40, 0x40, 0x40));
+    QPainterPath arrow;
+    arrow.moveTo(4, 6);
+    arrow.lineTo(12, 6);
+    arrow.lineTo(8, 10.5);
+    arrow.closeSubpath();
+    p.drawPath(arrow);
+}
+
+} // namespace zc

@@ -107,6 +107,9 @@ void TUnitsPage::Init() {
 TUnitsPage::~TUnitsPage() {
     model_.OnMagnitudeShown = nullptr;
     model_.OnTreeSelect = nullptr;
+    // The binding goes before a model of the page's own.
+    delete binding_;
+    binding_ = nullptr;
 }
 
 void TUnitsPage::BuildWidgets() {

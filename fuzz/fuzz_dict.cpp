@@ -1,6 +1,6 @@
 // Fuzz target: the dictionary resource reader and its lookups.
-#include "app/MultiLang.h"
 #include "common/Errors.h"
+#include "common/MultiLang.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 // Compiles the dictionary source into a C++ file holding the resource bytes as an array.
 // Usage: zc_dictc SOURCE.txt OUTPUT.cpp SYMBOL
 #include "app/DictSource.h"
-#include "app/MultiLang.h"
 #include "common/Errors.h"
+#include "common/MultiLang.h"
 
 #include <cstdio>
 #include <fstream>
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     const std::string symbol = argv[3];
     std::ostringstream out;
     out << "// Generated from the dictionary source; do not edit.\n"
-        << "#include \"app/BuiltInDictionary.h\"\n#include \"app/MultiLang.h\"\n\nnamespace zc {\n\n"
+        << "#include \"app/BuiltInDictionary.h\"\n#include \"common/MultiLang.h\"\n\nnamespace zc {\n\n"
         << "const unsigned char " << symbol << "[] = {";
     for (std::size_t i = 0; i < resource.size(); ++i) {
         if (i % 20 == 0) out << "\n   ";

@@ -2,11 +2,11 @@
 #include "CliEval.h"
 
 #include "CliCommon.h"
-#include "app/MultiLang.h"
 #include "calc/CalcPage.h"
 #include "calc/MultiCalc.h"
 #include "calc/UserLibrary.h"
 #include "common/Errors.h"
+#include "common/MultiLang.h"
 #include "common/Numbers.h"
 #include "common/Text1251.h"
 

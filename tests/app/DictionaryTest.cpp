@@ -1,8 +1,8 @@
 // The text dictionary: resource layout, lookups, listeners, damaged resources, the compiled Russian
 // dictionary and its text source.
 #include "app/DictSource.h"
-#include "app/MultiLang.h"
 #include "common/Errors.h"
+#include "common/MultiLang.h"
 #include "common/Text1251.h"
 
 #include <gtest/gtest.h>

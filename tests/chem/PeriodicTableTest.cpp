@@ -1,7 +1,7 @@
 // The picture of the page "т. Менделеева": both layouts, where each element's cell and texts go, the
 // series under the table and the legend in its free corner.
 #include "chem/PeriodicTable.h"
-#include "app/MultiLang.h"
+#include "common/MultiLang.h"
 #include "common/Numbers.h"
 #include "common/Text1251.h"
 

@@ -2,9 +2,9 @@
 // markup and relation labels' parsing.
 #include "chem/ZeltaChemical.h"
 #include "app/DecEditRules.h"
-#include "app/MultiLang.h"
 #include "chem/ZeltaChemicalEdit.h"
 #include "chem/ZeltaChemicalText.h"
+#include "common/MultiLang.h"
 #include "common/Numbers.h"
 #include "common/Text1251.h"
 

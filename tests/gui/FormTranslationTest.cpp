@@ -1,5 +1,5 @@
 // The form walk: designed texts replaced through a text dictionary, nothing changed without one.
-#include "app/MultiLang.h"
+#include "common/MultiLang.h"
 #include "widgets/MultiLangQt.h"
 #include "widgets/QtText.h"
 

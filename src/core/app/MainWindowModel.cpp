@@ -1,6 +1,6 @@
 #include "app/MainWindowModel.h"
 
-#include "app/MultiLang.h"
+#include "common/MultiLang.h"
 #include "common/Numbers.h"
 #include "common/Text1251.h"
 

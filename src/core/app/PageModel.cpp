@@ -1,10 +1,11 @@
 #include "app/PageModel.h"
 
 #include "app/DecEditRules.h"
-#include "app/MultiLang.h"
 #include "common/Errors.h"
+#include "common/MultiLang.h"
 #include "common/Numbers.h"
 #include "common/Text1251.h"
+#include "data/ZeltaMemoryData.h"
 
 #include <algorithm>
 #include <charconv>
@@ -147,6 +148,15 @@ TPageComponent& TPageModel::AddDateEdit(std::string name, std::string label, TPa
     return c;
 }
 
+TPageComponent& TPageModel::AddDataGrid(std::string name, std::string label, TZeltaMemoryData& data,
+                                        TFileHandler onLoadFile) {
+    TPageComponent& c = Add(std::move(name), TComponentKind::Grid, TComponentRole::Input);
+    c.Label = Ru(label);
+    c.Data = &data;
+    c.OnLoadFile = std::move(onLoadFile);
+    return c;
+}
+
 TPageComponent& TPageModel::AddTextGrid(std::string name, std::string label, int rows, int columns,
                                         int fixedRows, int fixedCols, TFileHandler onLoadFile) {
     TPageComponent& c = Add(std::move(name), TComponentKind::Grid, TComponentRole::Input);
@@ -268,6 +278,8 @@ void TPageModel::AtBoundary(const std::function<void()>& action) {
     }
     try {
         action();
+    } catch (const EAbort&) {
+        // Stopped on purpose by the page's own handler: nothing to tell.
     } catch (const EZeltaError& e) {
         ShowMessage(e.what());
     } catch (const std::exception& e) {
@@ -352,7 +364,16 @@ const std::string& TPageModel::Cell(std::string_view name, int row, int column) 
 std::string TPageModel::GridText(std::string_view name) const {
     const TPageComponent& c = Component(name);
     std::vector<std::vector<std::string>> rows;
-    {
+    if (c.Data) {
+        // The records the grid shows, in its columns: the visible fields.
+        TZeltaMemoryData& data = *c.Data;
+        if (data.Active())
+            for (int r = 0; r < data.RowCount(); ++r) {
+                std::vector<std::string>& row = rows.emplace_back();
+                for (int f = 0; f < data.FieldCount(); ++f)
+                    if (data.Fields(f).Visible()) row.push_back(data.RowText(r, f));
+            }
+    } else {
         for (std::size_t r = static_cast<std::size_t>(std::max(c.FixedRows, 0)); r < c.Cells.size(); ++r) {
             const std::vector<std::string>& line = c.Cells[r];
             const std::size_t from =

@@ -258,7 +258,10 @@ protected:
     TPageComponent& AddRadioGroup(std::string name, std::string label, std::vector<std::string> items,
                                   TPageHandler onChange);
     TPageComponent& AddDateEdit(std::string name, std::string label, TPageHandler onChange);
-    // A text grid of `rows` x `columns` cells with its title rows and columns.
+    // A grid over a dataset the page owns (it outlives the page's views), or a text grid of `rows` x
+    // `columns` cells with its title rows and columns. `onLoadFile` is the page's own load of a file.
+    TPageComponent& AddDataGrid(std::string name, std::string label, TZeltaMemoryData& data,
+                                TFileHandler onLoadFile);
     TPageComponent& AddTextGrid(std::string name, std::string label, int rows, int columns, int fixedRows,
                                 int fixedCols, TFileHandler onLoadFile);
     TPageComponent& AddFileAction(std::string name, std::string label, TFileRequest request,

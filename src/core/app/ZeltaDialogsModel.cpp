@@ -1,6 +1,6 @@
 #include "app/ZeltaDialogsModel.h"
 
-#include "app/MultiLang.h"
+#include "common/MultiLang.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -168,7 +168,8 @@ TMessageLayout LayoutMessageForm(TMsgDlgButtons buttons, const TMessageMeasures&
     const int n = static_cast<int>(kinds.size());
     const int groupWidth = n > 0 ? n * l.ButtonWidth + (n - 1) * u.ButtonSpacing : 0;
 
-    l.ClientWidth = std::max({iconTextWidth + 2 * u.HorzMargin, groupWidth + 2 * u.HorzMargin, m.CaptionWidth});
+    l.ClientWidth =
+        std::max({iconTextWidth + 2 * u.HorzMargin, groupWidth + 2 * u.HorzMargin, m.CaptionWidth});
     l.ClientHeight = iconTextHeight + u.ButtonHeight + u.VertSpacing + 2 * u.VertMargin;
 
     // A form widened for its caption keeps its content in the middle.

@@ -1,8 +1,8 @@
 #include "calc/CalcEditing.h"
 
-#include "app/MultiLang.h"
 #include "calc/MultiCalc.h"
 #include "calc/uCalc.h"
+#include "common/MultiLang.h"
 #include "common/Text1251.h"
 
 namespace zc {
@@ -137,7 +137,9 @@ std::string CheckFunctionName(std::string_view name) {
     const std::string upper = UpperCase1251(name);
     if (upper.empty()) return TextByKey("dzcalc156");
     if (upper.find(' ') != std::string::npos) return TextByKey("dzcalc157");
-    auto letter = [](unsigned char c) { return (c >= 'A' && c <= 'Z') || c == '_' || (c >= 0xC0 && c <= 0xDF); };
+    auto letter = [](unsigned char c) {
+        return (c >= 'A' && c <= 'Z') || c == '_' || (c >= 0xC0 && c <= 0xDF);
+    };
     if (!letter(static_cast<unsigned char>(upper[0]))) return TextByKey("dzcalc158");
     for (std::size_t i = 1; i < upper.size(); ++i) {
         const auto c = static_cast<unsigned char>(upper[i]);

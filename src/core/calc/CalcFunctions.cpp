@@ -1,8 +1,8 @@
 // Built-in and user function calls, and the evaluation of a formula of X for the unit pages.
-#include "app/MultiLang.h"
 #include "calc/uCalc.h"
 #include "common/CheckedMath.h"
 #include "common/Errors.h"
+#include "common/MultiLang.h"
 #include "common/Numbers.h"
 #include "common/Text1251.h"
 

@@ -1,6 +1,6 @@
 #include "calc/CalcLists.h"
 
-#include "app/MultiLang.h"
+#include "common/MultiLang.h"
 #include "common/Text1251.h"
 
 #include <algorithm>

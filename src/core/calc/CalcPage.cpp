@@ -1,9 +1,9 @@
 #include "calc/CalcPage.h"
 
-#include "app/MultiLang.h"
 #include "calc/FormulaSet.h"
 #include "common/Errors.h"
 #include "common/Files.h"
+#include "common/MultiLang.h"
 #include "common/Numbers.h"
 #include "common/Text1251.h"
 

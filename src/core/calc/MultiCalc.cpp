@@ -1,7 +1,7 @@
 #include "calc/MultiCalc.h"
 
-#include "app/MultiLang.h"
 #include "common/Errors.h"
+#include "common/MultiLang.h"
 #include "common/Numbers.h"
 #include "common/Text1251.h"
 

@@ -1,9 +1,9 @@
 // Evaluation of literals, operators and variables; writing values as text; the engine's errors.
-#include "app/MultiLang.h"
 #include "calc/MultiCalc.h"
 #include "calc/uCalc.h"
 #include "common/CheckedMath.h"
 #include "common/Errors.h"
+#include "common/MultiLang.h"
 #include "common/Numbers.h"
 #include "common/Text1251.h"
 

@@ -1,7 +1,7 @@
 // The expression parser: tokens, operator priorities and the building of the tree.
-#include "app/MultiLang.h"
 #include "calc/uCalc.h"
 #include "common/Errors.h"
+#include "common/MultiLang.h"
 #include "common/Numbers.h"
 #include "common/Text1251.h"
 

@@ -1,6 +1,6 @@
 #include "chem/ChemElements.h"
 
-#include "app/MultiLang.h"
+#include "common/MultiLang.h"
 
 namespace zc {
 namespace {

@@ -1,8 +1,8 @@
 #include "chem/MolWeight.h"
 
-#include "app/MultiLang.h"
 #include "chem/ChemElements.h"
 #include "common/CheckedMath.h"
+#include "common/MultiLang.h"
 #include "common/Text1251.h"
 
 #include <cmath>

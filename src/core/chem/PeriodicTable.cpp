@@ -1,6 +1,6 @@
 #include "chem/PeriodicTable.h"
 
-#include "app/MultiLang.h"
+#include "common/MultiLang.h"
 #include "common/Numbers.h"
 
 namespace zc {

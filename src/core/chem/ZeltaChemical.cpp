@@ -1,6 +1,6 @@
 #include "chem/ZeltaChemical.h"
 
-#include "app/MultiLang.h"
+#include "common/MultiLang.h"
 
 #include <algorithm>
 

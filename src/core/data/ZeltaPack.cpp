@@ -1,10 +1,10 @@
 #include "data/ZeltaPack.h"
 
-#include "app/MultiLang.h"
 #include "common/Crc32.h"
 #include "common/Errors.h"
 #include "common/Files.h"
 #include "common/Log.h"
+#include "common/MultiLang.h"
 #include "common/Text1251.h"
 #include "data/uLZW.h"
 

@@ -1,9 +1,9 @@
 #include "pipeline/BatchPumpingPage.h"
 
-#include "app/MultiLang.h"
 #include "app/PageKeyFilters.h"
 #include "common/CheckedMath.h"
 #include "common/Errors.h"
+#include "common/MultiLang.h"
 #include "common/Numbers.h"
 #include "common/Text1251.h"
 

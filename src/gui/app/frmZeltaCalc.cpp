@@ -2,7 +2,6 @@
 
 #include "app/CalcOptionsForm.h"
 #include "app/GlobalHotKey.h"
-#include "app/MultiLang.h"
 #include "app/PageViews.h"
 #include "calc/CalcMemo.h"
 #include "calc/CalcSession.h"
@@ -11,6 +10,7 @@
 #include "common/Errors.h"
 #include "common/Files.h"
 #include "common/Log.h"
+#include "common/MultiLang.h"
 #include "widgets/HelpWindow.h"
 #include "widgets/QtText.h"
 #include "widgets/ZeltaDialogs.h"

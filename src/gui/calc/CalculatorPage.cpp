@@ -1,6 +1,5 @@
 #include "calc/CalculatorPage.h"
 
-#include "app/MultiLang.h"
 #include "calc/CalcEditing.h"
 #include "calc/CalcMemo.h"
 #include "calc/CalcVarPanel.h"
@@ -9,6 +8,7 @@
 #include "calc/ZCalcOptionsForm.h"
 #include "calc/ZtFindDialog.h"
 #include "common/Errors.h"
+#include "common/MultiLang.h"
 #include "widgets/FileDialogs.h"
 #include "widgets/PaintedIcons.h"
 #include "widgets/QtText.h"

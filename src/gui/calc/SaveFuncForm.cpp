@@ -1,8 +1,8 @@
 #include "calc/SaveFuncForm.h"
 
-#include "app/MultiLang.h"
 #include "calc/CalcEditing.h"
 #include "calc/CalcPage.h"
+#include "common/MultiLang.h"
 #include "common/Text1251.h"
 #include "widgets/QtText.h"
 #include "widgets/ZeltaDialogs.h"

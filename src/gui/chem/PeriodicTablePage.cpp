@@ -1,6 +1,6 @@
 #include "chem/PeriodicTablePage.h"
 
-#include "app/MultiLang.h"
+#include "common/MultiLang.h"
 #include "widgets/QtText.h"
 #include "widgets/ZeltaChemicalPaint.h"
 

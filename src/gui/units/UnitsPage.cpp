@@ -1,7 +1,7 @@
 #include "units/UnitsPage.h"
 
-#include "app/MultiLang.h"
 #include "common/Errors.h"
+#include "common/MultiLang.h"
 #include "common/Numbers.h"
 #include "data/ZeltaPack.h"
 #include "units/UnitTableLayout.h"

@@ -1,6 +1,6 @@
 #include "widgets/MultiLangQt.h"
 
-#include "app/MultiLang.h"
+#include "common/MultiLang.h"
 #include "widgets/QtText.h"
 
 #include <QAbstractButton>

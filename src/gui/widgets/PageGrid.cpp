@@ -1,5 +1,6 @@
 #include "widgets/PageGrid.h"
 
+#include "widgets/PageDataGrid.h"
 #include "widgets/QtText.h"
 
 #include <QHeaderView>
@@ -102,9 +103,22 @@ public:
     bool Accepts(TComponentKind kind) const override { return kind == TComponentKind::Grid; }
     void Connect(TPageBinding& binding, const TPageComponent& c, QWidget* w) const override {
         auto* view = static_cast<QTableView*>(w);
-        auto* model = new TTextGridModel(binding, c.Name, view);
+        QAbstractTableModel* model = nullptr;
+        if (c.Data) {
+            auto* data = new TDataGridModel(binding, c.Name, *c.Data, view);
+            model = data;
+            view->setModel(model);
+            // The fields' widths are in characters, as the page declares them.
+            const int character = view->fontMetrics().averageCharWidth();
+            for (int k = 0; k < data->columnCount(); ++k)
+                if (data->DisplayWidth(k) > 0) view->setColumnWidth(k, data->DisplayWidth(k) * character + 8);
+            // Thousands of rows: every row as high as the first, none measured.
+            view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        } else {
+            model = new TTextGridModel(binding, c.Name, view);
+            view->setModel(model);
+        }
         model->setObjectName(QStringLiteral("GridModel"));
-        view->setModel(model);
         view->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
         // Typing into a cell starts editing it, as in a spreadsheet.
         view->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
@@ -113,6 +127,8 @@ public:
     void Show(TPageBinding&, const TPageComponent&, QWidget* w) const override {
         auto* view = static_cast<QTableView*>(w);
         if (auto* model = qobject_cast<TTextGridModel*>(view->model())) model->Sync();
+        // Whether the cells can be edited may have changed with the component's state.
+        view->viewport()->update();
     }
 };
 

@@ -1,7 +1,7 @@
 #include "widgets/ZeltaDialogs.h"
 
-#include "app/MultiLang.h"
 #include "common/Errors.h"
+#include "common/MultiLang.h"
 #include "widgets/QtText.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "app/MultiLang.h"
+#include "common/MultiLang.h"
 
 #include "common/Errors.h"
 #include "common/Text1251.h"

@@ -1,0 +1,48 @@
+#pragma once
+// A dataset in a QTableView: the grid of the approximation, depth, coupon and sample pages. Columns are
+// the dataset's visible fields with their display labels ("|" or a line break makes a title of two
+// lines) and widths; a cell typed into is posted to its record at the page's event boundary, and the
+// dataset's changes come back row by row, so a table of thousands of records stays quick.
+#include "widgets/PageBinding.h"
+
+#include <QAbstractTableModel>
+
+#include <vector>
+
+namespace zc {
+
+class TZeltaMemoryData;
+struct TDataChange;
+
+class TDataGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    TDataGridModel(TPageBinding& binding, std::string name, TZeltaMemoryData& data,
+                   QObject* parent = nullptr);
+    ~TDataGridModel() override;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // The field shown in a column.
+    int FieldOf(int column) const { return columns_.at(static_cast<std::size_t>(column)); }
+    // The width of a column in characters as the field declares it (0: the view's own).
+    int DisplayWidth(int column) const;
+
+private:
+    void Changed(const TDataChange& change);
+    void Reload();
+
+    TPageBinding& binding_;
+    std::string name_;
+    TZeltaMemoryData* data_; // null once the dataset is gone
+    int observer_ = 0;
+    std::vector<int> columns_; // field indices of the visible fields
+    int rows_ = 0;
+};
+
+} // namespace zc

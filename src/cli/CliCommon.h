@@ -5,6 +5,11 @@
 #include <string_view>
 #include <vector>
 
+namespace zc {
+class TPageModel;
+struct TPageInfo;
+} // namespace zc
+
 namespace zc::cli {
 
 // A command line that cannot be understood: exit status 2.
@@ -38,5 +43,7 @@ int RunDump(const std::vector<std::string>& args);
 int RunConvert(const std::vector<std::string>& args);
 int RunRun(const std::vector<std::string>& args);
 int RunMolWeight(const std::vector<std::string>& args);
+// zcalc run's steps and printout on a page already made (usage errors told, status 2).
+int RunPageArgs(const TPageInfo& tool, TPageModel& page, const std::vector<std::string>& args);
 
 } // namespace zc::cli

@@ -202,9 +202,8 @@ TStep ParseStep(const TPageModel& page, const std::string& arg) {
     return step;
 }
 
-int RunTool(const TPageInfo& tool, const std::vector<std::string>& args, const std::vector<TStep>* given) {
-    TScopedDecimalSeparator sep(LocaleDecimalSeparator());
-    std::unique_ptr<TPageModel> page = tool.Make(TPageContext{});
+int RunOnPage(const TPageInfo& tool, TPageModel* page, const std::vector<std::string>& args,
+              const std::vector<TStep>* given) {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         Out(ToolHelp(tool, *page));
         return 0;
@@ -254,6 +253,12 @@ int RunTool(const TPageInfo& tool, const std::vector<std::string>& args, const s
     return 0;
 }
 
+int RunTool(const TPageInfo& tool, const std::vector<std::string>& args, const std::vector<TStep>* given) {
+    TScopedDecimalSeparator sep(LocaleDecimalSeparator());
+    std::unique_ptr<TPageModel> page = tool.Make(TPageContext{});
+    return RunOnPage(tool, page.get(), args, given);
+}
+
 const TPageInfo& Tool(const std::string& name) {
     const TPageInfo* tool = FindTool(name);
     if (!tool || !tool->Make) throw EUsage(Ru("неизвестный инструмент: ") + Utf8To1251(name));
@@ -289,6 +294,10 @@ int RunRun(const std::vector<std::string>& args) {
         const std::vector<std::string> rest(args.begin() + 1, args.end());
         return RunTool(Tool(args[0]), rest, nullptr);
     });
+}
+
+int RunPageArgs(const TPageInfo& tool, TPageModel& page, const std::vector<std::string>& args) {
+    return WithRunUsage([&] { return RunOnPage(tool, &page, args, nullptr); });
 }
 
 int RunMolWeight(const std::vector<std::string>& args) {

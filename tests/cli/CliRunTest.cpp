@@ -1,0 +1,134 @@
+// zcalc run's forms for the components that have no page of their own yet: a grid loaded from a file
+// (NAME=@FILE) and printed on one line, a file action named by its argument (report=FILE), a radio
+// group chosen by number, a date typed as text; and the tool's help listing every kind.
+#include "CliCommon.h"
+
+#include "app/PageModel.h"
+#include "common/Errors.h"
+#include "common/Files.h"
+#include "common/Text1251.h"
+#include "pages/PageRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace zc {
+namespace {
+
+class TProbePage : public TPageModel {
+public:
+    TProbePage() {
+        AddTextGrid("sgPoints", "Точки", 1, 3, 1, 1, [this](const std::string& path) {
+            std::ifstream in(path);
+            if (!in) throw EZeltaError(Ru("файл не найден: ") + path);
+            std::vector<std::vector<std::string>> cells{{"N", "X", "Y"}};
+            std::string x, y;
+            while (in >> x >> y) cells.push_back({std::to_string(cells.size()), x, y});
+            SetCells("sgPoints", std::move(cells));
+        });
+        AddRadioGroup("rgMode", "Режим", {"первый", "второй"}, nullptr);
+        AddDateEdit("edDate", "Дата", [this] {
+            int y = 0, m = 0, d = 0;
+            SetText("lbStatus", ParseDateText(Text("edDate"), y, m, d) ? "" : Ru("Неверная дата"));
+        });
+        TFileRequest request;
+        request.Save = true;
+        request.Argument = "report";
+        AddFileAction("btnSave", "Сохранить...", request,
+                      [this](const std::string& path) { WriteFileAtomically(path, GridText("sgPoints")); });
+        AddStatus("lbStatus");
+    }
+};
+
+const TPageInfo kInfo{"tsProbe", "tsProbe", "Проба", 1, "probe", "пробная страница", "", nullptr};
+
+struct TRun {
+    int Status = 0;
+    std::string Out, Err;
+};
+
+TRun RunProbe(const std::vector<std::string>& args) {
+    TProbePage page;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    TRun run;
+    run.Status = cli::RunPageArgs(kInfo, page, args);
+    run.Out = testing::internal::GetCapturedStdout();
+    run.Err = testing::internal::GetCapturedStderr();
+    return run;
+}
+
+class CliRun : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("zc_cli_run_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string Path(const char* name) const { return (dir_ / name).string(); }
+    std::filesystem::path dir_;
+};
+
+TEST_F(CliRun, GridsFileActionsRadioGroupsAndDates) {
+    {
+        std::ofstream points(Path("points.txt"));
+        points << "1 2\n3,5 4\n";
+    }
+    const TRun run = RunProbe(
+        {"sgPoints=@" + Path("points.txt"), "rgMode=1", "edDate=31.04.2008", "report=" + Path("out.txt")});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, "sgPoints=1\t2\\n3,5\t4\n"
+                       "rgMode=второй\n"
+                       "edDate=31.04.2008\n"
+                       "lbStatus=Неверная дата\n");
+    const auto saved = ReadWholeFile(Path("out.txt"), 1000);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(*saved, "1\t2\\n3,5\t4");
+}
+
+// Each wrong form is a usage error that names the argument, before the page sees anything.
+TEST_F(CliRun, WrongFormsAreUsageErrors) {
+    const struct {
+        std::vector<std::string> args;
+        const char* told;
+    } cases[] = {
+        {{"sgPoints=1 2"}, "таблица загружается из файла: sgPoints"},
+        {{"sgPoints=@-"}, "таблица загружается из файла: sgPoints"},
+        {{"report="}, "не указан файл: report"},
+        {{"rgMode=x"}, "неверный номер элемента списка rgMode"},
+        {{"rgMode=2"}, "неверный номер элемента списка rgMode"},
+        {{"press=btnSave"}, "нет такой кнопки: btnSave"},
+        {{"lbStatus=x"}, "поле не для ввода: lbStatus"},
+    };
+    for (const auto& c : cases) {
+        const TRun run = RunProbe(c.args);
+        EXPECT_EQ(run.Status, 2) << c.args[0];
+        EXPECT_NE(run.Err.find(c.told), std::string::npos) << c.args[0] << ": " << run.Err;
+        EXPECT_EQ(run.Out, "") << c.args[0];
+    }
+    // A grid file that cannot be read is the page's own message, as its load button would show it.
+    const TRun missing = RunProbe({"sgPoints=@" + Path("none.txt")});
+    EXPECT_EQ(missing.Status, 0);
+    EXPECT_NE(missing.Out.find("message=файл не найден"), std::string::npos) << missing.Out;
+}
+
+TEST_F(CliRun, ToolHelpListsEveryKind) {
+    const TRun run = RunProbe({"--help"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Out, "probe: пробная страница\n"
+                       "  sgPoints      grid    input   Точки\n"
+                       "  rgMode        radio   input   Режим\n"
+                       "                                  0 первый\n"
+                       "                                  1 второй\n"
+                       "  edDate        date    input   Дата\n"
+                       "  btnSave       file    other   Сохранить...; report=ФАЙЛ\n"
+                       "  lbStatus      label   status\n");
+}
+
+} // namespace
+} // namespace zc

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -178,10 +179,13 @@ TStep ParseStep(const TPageModel& page, const std::string& arg) {
     const TPageComponent* c = page.Find(name);
     if (!c) throw EUsage(Ru("нет такого поля: ") + name);
     if (c->Kind == TComponentKind::Grid) {
+        if (!c->OnLoadFile) throw EUsage(Ru("таблица не загружается из файла: ") + name);
         if (value.size() < 2 || value[0] != '@' || value == "@-")
             throw EUsage(Ru("таблица загружается из файла: ") + name + Ru("=@ФАЙЛ"));
         step.Kind = TStep::Load;
         step.Value = value.substr(1);
+        // Read by the page's own load when its turn comes; missing, it stops the run before that.
+        if (!std::ifstream(step.Value)) throw EZeltaError(Ru("файл не найден: ") + Utf8To1251(step.Value));
         return step;
     }
     if (c->Role != TComponentRole::Input) throw EUsage(Ru("поле не для ввода: ") + name);
@@ -217,7 +221,7 @@ int RunOnPage(const TPageInfo& tool, TPageModel* page, const std::vector<std::st
     if (given) steps = *given;
     for (const std::string& arg : args) steps.push_back(ParseStep(*page, arg));
 
-    page->PageActivated();
+    page->UserAction([page] { page->PageActivated(); });
     for (const TStep& step : steps) {
         if (!page->Accepts(step.Name)) throw EUsage(Ru("поле сейчас недоступно: ") + step.Name);
         switch (step.Kind) {

@@ -111,10 +111,10 @@ TEST_F(CliRun, WrongFormsAreUsageErrors) {
         EXPECT_NE(run.Err.find(c.told), std::string::npos) << c.args[0] << ": " << run.Err;
         EXPECT_EQ(run.Out, "") << c.args[0];
     }
-    // A grid file that cannot be read is the page's own message, as its load button would show it.
-    const TRun missing = RunProbe({"sgPoints=@" + Path("none.txt")});
-    EXPECT_EQ(missing.Status, 0);
-    EXPECT_NE(missing.Out.find("message=файл не найден"), std::string::npos) << missing.Out;
+    // A grid file that cannot be found stops the run before the page sees anything, as for an edit.
+    TProbePage page;
+    EXPECT_THROW(cli::RunPageArgs(kInfo, page, {"rgMode=1", "sgPoints=@" + Path("none.txt")}), EZeltaError);
+    EXPECT_EQ(page.ItemIndex("rgMode"), -1);
 }
 
 TEST_F(CliRun, ToolHelpListsEveryKind) {

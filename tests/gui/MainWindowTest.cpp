@@ -362,6 +362,22 @@ private slots:
                  QStringLiteral("98.082"));
     }
 
+    // A page built as its tab is first shown has the focus in its first control, as on every later visit.
+    void aPageShownFirstTakesTheFocus() {
+        TZeltaCalcForm form(OptPath(), {});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.Calculator()->Memo()->setFocus();
+        QWidget* slot = form.findChild<QWidget*>(QStringLiteral("TabSheet4"));
+        form.Pages()->setCurrentWidget(slot);
+        QApplication::processEvents();
+        QVERIFY(QApplication::focusWidget() != slot);
+        QVERIFY(slot->isAncestorOf(QApplication::focusWidget()));
+        // A page inside a tab of several: its own tab is shown, and no other page is built on the way.
+        QVERIFY(form.ShowPage("TabSheet3"));
+        QVERIFY(!form.PageView("TabSheet17"));
+    }
+
     void editorHasTheFocusAtStart() {
         TZeltaCalcForm form(OptPath(), {});
         form.show();

@@ -7,6 +7,7 @@
 #include "app/BuiltInDictionary.h"
 #include "common/Errors.h"
 #include "widgets/PageDateEdit.h"
+#include "widgets/PaintedIcons.h"
 #include "widgets/QtText.h"
 #include "widgets/ZeltaChemicalEdits.h"
 
@@ -101,6 +102,8 @@ private slots:
         auto* radio = root->findChild<QGroupBox*>(QStringLiteral("rgMode"));
         const QList<QRadioButton*> buttons = radio->findChildren<QRadioButton*>();
         QCOMPARE(buttons.size(), 3);
+        buttons[0]->setFocus(Qt::TabFocusReason); // Tab into the group: the group has the focus
+        QCOMPARE(model.Focused(), std::string("rgMode"));
         QCOMPARE(buttons[1]->text(), QRu("второй"));
         // On its round mark: a radio button takes clicks on its mark and its text only.
         QTest::mouseClick(buttons[2], Qt::LeftButton, {}, QPoint(6, buttons[2]->height() / 2));
@@ -147,6 +150,18 @@ private slots:
             "date 01.02.",     "date 01.02.2", "date 01.02.20", "date 01.02.200", "date 01.02.2008",
             "date 04.03.2009", "cell 2 1 7,5"};
         QCOMPARE(model.log, expected);
+    }
+
+    // Drawn at the device's pixels: sharp at any scaling, and square whatever box it is given.
+    void paintedIconsAtEveryPixelRatio() {
+        const QIcon icon = PaintedIcon(PaintDisk);
+        for (qreal ratio : {1.0, 1.5, 2.0}) {
+            const QPixmap p = icon.pixmap(QSize(16, 16), ratio);
+            QCOMPARE(p.size(), QSize(16, 16) * ratio);
+            QCOMPARE(p.devicePixelRatio(), ratio);
+        }
+        QCOMPARE(icon.actualSize(QSize(24, 16)), QSize(16, 16));
+        QVERIFY(icon.pixmap(16, QIcon::Disabled).toImage() != icon.pixmap(16).toImage());
     }
 
     // A handler that throws is a message once the event is over; nothing reaches Qt's loop.
@@ -202,8 +217,15 @@ private slots:
             auto model = std::make_unique<TProbePage>();
             std::unique_ptr<QWidget> root(ProbeWidgets());
             new TPageBinding(root.get(), *model);
+            root->show();
+            QVERIFY(QTest::qWaitForWindowExposed(root.get()));
             model.reset();
             root->findChild<TChDecEdit*>(QStringLiteral("edNumber"))->setText(QStringLiteral("2"));
+            // The grid still paints what it showed, and takes no more edits.
+            QAbstractItemModel* grid = root->findChild<QTableView*>(QStringLiteral("sgPoints"))->model();
+            QCOMPARE(grid->data(grid->index(0, 0)).toString(), QString());
+            QVERIFY(!grid->setData(grid->index(0, 0), QStringLiteral("1")));
+            QVERIFY(!root->grab().isNull());
         }
         TProbePage model;
         {

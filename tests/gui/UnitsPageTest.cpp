@@ -222,6 +222,19 @@ private slots:
         TZeltaCalcOptions written;
         QVERIFY(written.LoadFromFile((dir.path() + QStringLiteral("/z_calc.opt")).toStdString()));
         QCOMPARE(QString::fromStdString(written.Get(Ru("Масса и движение\\Масса"))), QStringLiteral("2"));
+
+        // The next start: a magnitude chosen in the model before the page was ever shown (its last value
+        // from the options) is in the page's tree and table when the page is first shown.
+        TZeltaCalcForm again((dir.path() + QStringLiteral("/z_calc.opt")).toStdString(), {});
+        QVERIFY(again.LoadOptions());
+        TMagnitudePage& model = again.PageModels().Get<TMagnitudePage>("TabSheet4");
+        model.SelectTreeItem(MagnitudeItem(model, "Масса"));
+        auto* shown = qobject_cast<TUnitsPage*>(again.ShowPage("TabSheet4"));
+        QVERIFY(shown);
+        QCOMPARE(shown->Tree()->currentItem(), shown->TreeItem(model.SelectedItem()));
+        QCOMPARE(shown->UnitEdit(0)->text(), QStringLiteral("2"));
+        QVERIFY(shown->UnitEdit(0)->isVisibleTo(shown));
+        QVERIFY(shown->Table()->width() > 0);
     }
 
     void treeWidenedByItsSplitterAndKeptSo() {

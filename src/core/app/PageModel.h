@@ -161,7 +161,16 @@ public:
     // Clicks a file action: asks for a file name through the seam and, unless cancelled, runs the
     // action with it.
     void ClickFileAction(std::string_view name);
-    void SetFileAsker(TFileAsker asker) { fileAsker_ = std::move(asker); }
+    // `owner` marks whose seam it is: ClearFileAsker by another owner leaves it in place.
+    void SetFileAsker(TFileAsker asker, const void* owner = nullptr) {
+        fileAsker_ = std::move(asker);
+        fileAskerOwner_ = owner;
+    }
+    void ClearFileAsker(const void* owner) {
+        if (fileAskerOwner_ != owner) return;
+        fileAsker_ = nullptr;
+        fileAskerOwner_ = nullptr;
+    }
 
     // Text grids. The program's writes raise no handler.
     void SetCells(std::string_view name, std::vector<std::vector<std::string>> cells);
@@ -281,6 +290,7 @@ private:
     std::map<int, TPageObserver> observers_;
     int nextObserver_ = 1;
     TFileAsker fileAsker_;
+    const void* fileAskerOwner_ = nullptr;
     std::shared_ptr<const void> alive_ = std::make_shared<int>(0);
 };
 

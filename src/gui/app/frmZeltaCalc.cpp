@@ -324,7 +324,8 @@ QWidget* TZeltaCalcForm::BuildView(QWidget* slot) {
     context.Parent = slot;
     QWidget* view = factory(context);
     slot->layout()->addWidget(view);
-    // Laid out at once: the page is shown in this very event, at its slot's size.
+    // Shown and laid out at once: the page is shown in this very event, at its slot's size.
+    view->show();
     slot->layout()->activate();
     return view;
 }
@@ -332,19 +333,33 @@ QWidget* TZeltaCalcForm::BuildView(QWidget* slot) {
 void TZeltaCalcForm::PageShown(QWidget* slot) {
     auto it = slots_.find(slot);
     if (it == slots_.end()) return;
-    BuildView(slot);
-    if (TPageModel* model = pageSet_->Model(it->second->Name)) model->PageActivated();
+    const bool fresh = !PageView(it->second->Name);
+    QWidget* view = BuildView(slot);
+    // The tab switch moved the focus into the slot before the page was in it: it goes on to the page's
+    // first control, as it does on every later visit.
+    if (fresh && QApplication::focusWidget() == slot) {
+        for (QWidget* w = slot->nextInFocusChain(); w && w != slot; w = w->nextInFocusChain()) {
+            if (view->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+                w->isVisibleTo(slot)) {
+                w->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
+    }
+    if (TPageModel* model = pageSet_->Model(it->second->Name))
+        model->UserAction([model] { model->PageActivated(); });
 }
 
 QWidget* TZeltaCalcForm::ShowPage(std::string_view name) {
     for (const auto& [slot, page] : slots_) {
         if (page->Name != name) continue;
         QWidget* view = BuildView(slot);
+        // A page of a tab of several: its own tab first, so no other page is built on the way.
         auto* inner =
             qobject_cast<QTabWidget*>(slot->parentWidget() ? slot->parentWidget()->parentWidget() : nullptr);
-        if (inner) {
-            pages_->setCurrentWidget(inner->parentWidget());
+        if (inner && inner != pages_) {
             inner->setCurrentWidget(slot);
+            pages_->setCurrentWidget(inner->parentWidget());
         } else {
             pages_->setCurrentWidget(slot);
         }

@@ -102,6 +102,9 @@ void TUnitsPage::Init() {
     model_.OnMagnitudeShown = [this] { Rebuild(); };
     model_.OnTreeSelect = [this](int item) { ShowTreeSelection(item); };
     TEnterNavigator::Install(table_);
+    // The model may have shown a magnitude before its widgets were made (the options of the last run).
+    if (model_.Current() >= 0) Rebuild();
+    if (model_.SelectedItem() >= 0) ShowTreeSelection(model_.SelectedItem());
 }
 
 TUnitsPage::~TUnitsPage() {

@@ -151,7 +151,7 @@ public:
         QObject::connect(group, &QButtonGroup::idClicked, &binding,
                          [&binding, name](int index) { binding.UserSelect(name, index); });
     }
-    void Show(TPageBinding&, const TPageComponent& c, QWidget* w) const override {
+    void Show(TPageBinding& binding, const TPageComponent& c, QWidget* w) const override {
         auto* box = static_cast<QGroupBox*>(w);
         auto* group =
             box->findChild<QButtonGroup*>(QStringLiteral("RadioButtons"), Qt::FindDirectChildrenOnly);
@@ -170,6 +170,8 @@ public:
                 radio->setObjectName(Qs(c.Name) + QString::number(i));
                 group->addButton(radio, static_cast<int>(i));
                 box->layout()->addWidget(radio);
+                // Tab lands on a button: the focus is the group's.
+                binding.Watch(radio, c.Name);
             }
         }
         if (QAbstractButton* checked = group->button(c.ItemIndex)) {
@@ -274,14 +276,16 @@ TPageBinding::TPageBinding(QWidget* root, TPageModel& model, std::initializer_li
     }
     observer_ =
         model_.AddObserver([this](TPageEvent event, const std::string& name) { Update(event, name); });
-    model_.SetFileAsker([this](const TFileRequest& request) -> std::optional<std::string> {
-        const QStringList filters = Qs(request.Filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
-        const QString path = request.Save
-                                 ? AskSaveFileName(root_, Qs(request.Title), filters, Qs(request.Suffix))
-                                 : AskOpenFileName(root_, Qs(request.Title), filters);
-        if (path.isEmpty()) return std::nullopt;
-        return PathFromQs(path);
-    });
+    model_.SetFileAsker(
+        [this](const TFileRequest& request) -> std::optional<std::string> {
+            const QStringList filters = Qs(request.Filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+            const QString path = request.Save
+                                     ? AskSaveFileName(root_, Qs(request.Title), filters, Qs(request.Suffix))
+                                     : AskOpenFileName(root_, Qs(request.Title), filters);
+            if (path.isEmpty()) return std::nullopt;
+            return PathFromQs(path);
+        },
+        this);
     Refresh();
     // Messages raised while the model was made, before any window showed it.
     ShowMessages();
@@ -291,7 +295,13 @@ TPageBinding::~TPageBinding() {
     // The model may be gone already (a window torn down in any order): then there is nothing to detach.
     if (!ModelAlive()) return;
     model_.RemoveObserver(observer_);
-    model_.SetFileAsker({});
+    model_.ClearFileAsker(this);
+}
+
+void TPageBinding::Watch(QWidget* part, const std::string& name) {
+    names_[part] = name;
+    part->installEventFilter(this);
+    connect(part, &QObject::destroyed, this, [this, part] { names_.erase(part); });
 }
 
 QWidget* TPageBinding::Widget(const std::string& name) const {

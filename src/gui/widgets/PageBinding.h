@@ -61,6 +61,8 @@ public:
     void UserClick(const std::string& name);
     // True while the binding writes the model's state into widgets: their signals are not the user's.
     bool Syncing() const { return syncing_; }
+    // A part of a component's widget (a radio button of a group) whose focus is the component's.
+    void Watch(QWidget* part, const std::string& name);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -5,9 +5,8 @@
 
 namespace zc {
 
-TDataGridModel::TDataGridModel(TPageBinding& binding, std::string name, TZeltaMemoryData& data,
-                               QObject* parent)
-    : QAbstractTableModel(parent), binding_(binding), name_(std::move(name)), data_(&data) {
+TDataGridModel::TDataGridModel(TPageBinding& binding, TZeltaMemoryData& data, QObject* parent)
+    : QAbstractTableModel(parent), binding_(&binding), lifetime_(binding.Model().Lifetime()), data_(&data) {
     observer_ = data.AttachObserver([this](const TDataChange& change) { Changed(change); });
     Reload();
 }
@@ -104,14 +103,14 @@ QVariant TDataGridModel::data(const QModelIndex& index, int role) const {
 }
 
 bool TDataGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!data_ || !index.isValid() || role != Qt::EditRole) return false;
+    if (!data_ || !index.isValid() || role != Qt::EditRole || !binding_ || lifetime_.expired()) return false;
     TZeltaMemoryData& data = *data_;
     const int row = index.row();
     const int field = FieldOf(index.column());
     const std::string text = FromQs(value.toString());
     bool posted = false;
     // At the page's boundary: a text the field cannot take is told, and the record stays as it was.
-    binding_.Model().UserAction([&] {
+    binding_->Model().UserAction([&] {
         try {
             data.SetCurrentRow(row);
             if (data.RowText(row, field) == text) return;
@@ -131,10 +130,7 @@ Qt::ItemFlags TDataGridModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
     if (!data_ || !index.isValid()) return f;
     const TField& field = data_->Fields(FieldOf(index.column()));
-    const TPageComponent& c = binding_.Model().Component(name_);
-    if (c.Role == TComponentRole::Input && !c.ReadOnly && c.Enabled && !field.ReadOnly() &&
-        !field.IsCalculated())
-        f |= Qt::ItemIsEditable;
+    if (editable_ && !field.ReadOnly() && !field.IsCalculated()) f |= Qt::ItemIsEditable;
     return f;
 }
 

@@ -6,7 +6,9 @@
 #include "widgets/PageBinding.h"
 
 #include <QAbstractTableModel>
+#include <QPointer>
 
+#include <memory>
 #include <vector>
 
 namespace zc {
@@ -17,8 +19,8 @@ struct TDataChange;
 class TDataGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    TDataGridModel(TPageBinding& binding, std::string name, TZeltaMemoryData& data,
-                   QObject* parent = nullptr);
+    // The model keeps what it needs of the binding and the dataset: it may outlive either.
+    TDataGridModel(TPageBinding& binding, TZeltaMemoryData& data, QObject* parent = nullptr);
     ~TDataGridModel() override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -32,14 +34,17 @@ public:
     int FieldOf(int column) const { return columns_.at(static_cast<std::size_t>(column)); }
     // The width of a column in characters as the field declares it (0: the view's own).
     int DisplayWidth(int column) const;
+    // Whether the page lets the user type into the grid now (the fields' own read-only marks apart).
+    void SetEditable(bool editable) { editable_ = editable; }
 
 private:
     void Changed(const TDataChange& change);
     void Reload();
 
-    TPageBinding& binding_;
-    std::string name_;
-    TZeltaMemoryData* data_; // null once the dataset is gone
+    QPointer<TPageBinding> binding_;
+    std::weak_ptr<const void> lifetime_; // the page model's
+    TZeltaMemoryData* data_;             // null once the dataset is gone
+    bool editable_ = false;
     int observer_ = 0;
     std::vector<int> columns_; // field indices of the visible fields
     int rows_ = 0;

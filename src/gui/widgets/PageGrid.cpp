@@ -10,13 +10,14 @@
 
 namespace zc {
 
-TTextGridModel::TTextGridModel(TPageBinding& binding, std::string name, QObject* parent)
-    : QAbstractTableModel(parent), binding_(binding), name_(std::move(name)) {
-    Sync();
+bool GridEditable(const TPageComponent& c) {
+    return c.Role == TComponentRole::Input && !c.ReadOnly && c.Enabled;
 }
 
-const TPageComponent& TTextGridModel::Component() const {
-    return binding_.Model().Component(name_);
+TTextGridModel::TTextGridModel(TPageBinding& binding, std::string name, QObject* parent)
+    : QAbstractTableModel(parent), binding_(&binding), lifetime_(binding.Model().Lifetime()),
+      name_(std::move(name)) {
+    Sync();
 }
 
 int TTextGridModel::rowCount(const QModelIndex& parent) const {
@@ -40,52 +41,54 @@ const std::string& CellOf(const std::vector<std::vector<std::string>>& cells, st
 
 QVariant TTextGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-    const TPageComponent& c = Component();
-    return Qs(CellOf(shown_, static_cast<std::size_t>(index.row() + c.FixedRows),
-                     static_cast<std::size_t>(index.column() + c.FixedCols)));
+    return Qs(CellOf(shown_, static_cast<std::size_t>(index.row() + fixedRows_),
+                     static_cast<std::size_t>(index.column() + fixedCols_)));
 }
 
 bool TTextGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (!index.isValid() || role != Qt::EditRole) return false;
-    const TPageComponent& c = Component();
-    binding_.Model().EditCell(name_, index.row() + c.FixedRows, index.column() + c.FixedCols,
-                              FromQs(value.toString()));
+    if (!index.isValid() || role != Qt::EditRole || !binding_ || lifetime_.expired()) return false;
+    binding_->Model().EditCell(name_, index.row() + fixedRows_, index.column() + fixedCols_,
+                               FromQs(value.toString()));
     return true;
 }
 
 Qt::ItemFlags TTextGridModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    const TPageComponent& c = Component();
-    if (c.Role == TComponentRole::Input && !c.ReadOnly && c.Enabled) f |= Qt::ItemIsEditable;
+    if (editable_) f |= Qt::ItemIsEditable;
     return f;
 }
 
 QVariant TTextGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
-    const TPageComponent& c = Component();
     if (orientation == Qt::Horizontal) {
-        if (c.FixedRows <= 0) return QAbstractTableModel::headerData(section, orientation, role);
+        if (fixedRows_ <= 0) return QAbstractTableModel::headerData(section, orientation, role);
         QStringList lines;
-        for (int r = 0; r < c.FixedRows; ++r)
+        for (int r = 0; r < fixedRows_; ++r)
             lines << Qs(
-                CellOf(shown_, static_cast<std::size_t>(r), static_cast<std::size_t>(section + c.FixedCols)));
+                CellOf(shown_, static_cast<std::size_t>(r), static_cast<std::size_t>(section + fixedCols_)));
         return lines.join(QLatin1Char('\n'));
     }
-    if (c.FixedCols <= 0) return section + 1;
-    return Qs(CellOf(shown_, static_cast<std::size_t>(section + c.FixedRows), 0));
+    if (fixedCols_ <= 0) return section + 1;
+    return Qs(CellOf(shown_, static_cast<std::size_t>(section + fixedRows_), 0));
 }
 
 void TTextGridModel::Sync() {
-    const TPageComponent& c = Component();
+    if (!binding_ || lifetime_.expired()) return;
+    const TPageComponent& c = binding_->Model().Component(name_);
+    editable_ = GridEditable(c);
+    const int fixedRows = std::max(c.FixedRows, 0);
+    const int fixedCols = std::max(c.FixedCols, 0);
     std::size_t width = 0;
     for (const auto& row : c.Cells) width = std::max(width, row.size());
-    const int rows = std::max(0, static_cast<int>(c.Cells.size()) - c.FixedRows);
-    const int columns = std::max(0, static_cast<int>(width) - c.FixedCols);
-    if (rows != rows_ || columns != columns_) {
+    const int rows = std::max(0, static_cast<int>(c.Cells.size()) - fixedRows);
+    const int columns = std::max(0, static_cast<int>(width) - fixedCols);
+    if (rows != rows_ || columns != columns_ || fixedRows != fixedRows_ || fixedCols != fixedCols_) {
         beginResetModel();
         shown_ = c.Cells;
         rows_ = rows;
         columns_ = columns;
+        fixedRows_ = fixedRows;
+        fixedCols_ = fixedCols;
         endResetModel();
         return;
     }
@@ -105,7 +108,8 @@ public:
         auto* view = static_cast<QTableView*>(w);
         QAbstractTableModel* model = nullptr;
         if (c.Data) {
-            auto* data = new TDataGridModel(binding, c.Name, *c.Data, view);
+            auto* data = new TDataGridModel(binding, *c.Data, view);
+            data->SetEditable(GridEditable(c));
             model = data;
             view->setModel(model);
             // The fields' widths are in characters, as the page declares them.
@@ -124,9 +128,10 @@ public:
         view->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                               QAbstractItemView::EditKeyPressed);
     }
-    void Show(TPageBinding&, const TPageComponent&, QWidget* w) const override {
+    void Show(TPageBinding&, const TPageComponent& c, QWidget* w) const override {
         auto* view = static_cast<QTableView*>(w);
         if (auto* model = qobject_cast<TTextGridModel*>(view->model())) model->Sync();
+        if (auto* model = qobject_cast<TDataGridModel*>(view->model())) model->SetEditable(GridEditable(c));
         // Whether the cells can be edited may have changed with the component's state.
         view->viewport()->update();
     }

@@ -5,6 +5,7 @@
 #include "widgets/PageBinding.h"
 
 #include <QAbstractTableModel>
+#include <QPointer>
 
 #include <memory>
 
@@ -22,18 +23,24 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    // Takes the component's cells: changed cells are told, a changed shape resets the view.
+    // Takes the component's cells and state: changed cells are told, a changed shape resets the view.
+    // What the view asks for later comes from this copy, so the grid may outlive the page model.
     void Sync();
 
 private:
-    const TPageComponent& Component() const;
-
-    TPageBinding& binding_;
+    QPointer<TPageBinding> binding_;
+    std::weak_ptr<const void> lifetime_;
     std::string name_;
     std::vector<std::vector<std::string>> shown_; // the cells as the view has them
     int rows_ = 0;
     int columns_ = 0;
+    int fixedRows_ = 0;
+    int fixedCols_ = 0;
+    bool editable_ = false;
 };
+
+// Whether the user may type into a grid component's cells now.
+bool GridEditable(const TPageComponent& c);
 
 std::unique_ptr<TWidgetAdapter> MakeGridAdapter();
 

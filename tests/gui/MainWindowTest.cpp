@@ -1,5 +1,6 @@
 // The main window: start with and without an options file, the pages, the title, Esc, closing, and the
 // options written at the end.
+#include "PageChecks.h"
 #include "app/BuiltInDictionary.h"
 #include "app/CalcOptionsForm.h"
 #include "app/GlobalHotKey.h"
@@ -25,6 +26,7 @@
 #include <QKeySequenceEdit>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -360,6 +362,23 @@ private slots:
         QVERIFY(again.ShowPage("tsSubstance"));
         QCOMPARE(again.findChild<TChDecEdit*>(QStringLiteral("edMolWeight"))->text(),
                  QStringLiteral("98.082"));
+    }
+
+    // Every page of the page list, built as it is first shown, is laid out whole: no part cut or over
+    // another at the window's first size.
+    void everyPageIsLaidOutWhole() {
+        TZeltaCalcForm form(OptPath(), {});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (const TPageInfo& info : PageList()) {
+            QWidget* view = form.ShowPage(info.Name);
+            QVERIFY2(view, info.Name.data());
+            QApplication::processEvents();
+            if (auto* scroll = qobject_cast<QScrollArea*>(view)) view = scroll->widget();
+            const QString fault = test::LayoutFault(view);
+            QVERIFY2(fault.isEmpty(),
+                     qPrintable(QString::fromUtf8(info.Name.data()) + QStringLiteral(": ") + fault));
+        }
     }
 
     // A page built as its tab is first shown has the focus in its first control, as on every later visit.

@@ -380,9 +380,11 @@ std::string TPageModel::GridText(std::string_view name) const {
                 std::min(line.size(), static_cast<std::size_t>(std::max(c.FixedCols, 0)));
             rows.emplace_back(line.begin() + static_cast<std::ptrdiff_t>(from), line.end());
         }
-        // Trailing rows with nothing in them are the grid's spare rows, not data.
+        // Trailing rows with nothing in them (empty or blank cells) are the grid's spare rows, not data.
         auto blank = [](const std::vector<std::string>& row) {
-            return std::all_of(row.begin(), row.end(), [](const std::string& cell) { return cell.empty(); });
+            return std::all_of(row.begin(), row.end(), [](const std::string& cell) {
+                return cell.find_first_not_of(' ') == std::string::npos;
+            });
         };
         while (!rows.empty() && blank(rows.back())) rows.pop_back();
     }

@@ -178,7 +178,7 @@ public:
     const std::string& Cell(std::string_view name, int row, int column) const;
     // A grid as zcalc run prints it: rows joined by the two characters "\\n", cells by a tab, each cell
     // its shown text. A dataset grid gives its visible records and fields; a text grid its cells past
-    // the title rows and columns, without the trailing rows whose cells are all empty.
+    // the title rows and columns, without the trailing rows whose cells are all empty or blank.
     std::string GridText(std::string_view name) const;
 
     // State of the components; each change is reported to the observer.
@@ -239,7 +239,7 @@ public:
     // Every persistent component in tab order; a key that does not apply is skipped.
     // A page whose components depend on each other's restored state completes the restore here.
     virtual void ApplyOptions(const TZeltaCalcOptions& options);
-    void SaveOptions(TZeltaCalcOptions& options) const;
+    virtual void SaveOptions(TZeltaCalcOptions& options) const;
 
     // Observers (the widget binding) are told after each change. AddObserver returns the handle that
     // removes it. Lifetime() expires when the model is destroyed, so an observer that may outlive the

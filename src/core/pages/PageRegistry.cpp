@@ -1,5 +1,6 @@
 #include "pages/PageRegistry.h"
 
+#include "approx/PolynomPage.h"
 #include "chem/MolWeightPage.h"
 #include "common/Errors.h"
 #include "common/Text1251.h"
@@ -37,10 +38,10 @@ std::unique_ptr<TPageModel> MakeUnits(const TPageContext& context) {
 }
 
 const std::vector<TTabInfo> kTabs = {
-    {"taCalc", "Калькулятор", ""},    {"TabSheet4", "Переводы единиц", ""},
-    {"tsChimical", "Химия", "pcChimical"},       {"taMendel", "т. Менделеева", ""},
-    {"tsMath", "Математика", "pcMath"},      {"TabSheet10", "Коррозия", "pcCorrosion"},
-    {"TabSheet11", "Соли", "pcSalts"},        {"TabSheet16", "Расчеты для трубопроводов", "pcPipeline"},
+    {"taCalc", "Калькулятор", ""},         {"TabSheet4", "Переводы единиц", ""},
+    {"tsChimical", "Химия", "pcChimical"}, {"taMendel", "т. Менделеева", ""},
+    {"tsMath", "Математика", "pcMath"},    {"TabSheet10", "Коррозия", "pcCorrosion"},
+    {"TabSheet11", "Соли", "pcSalts"},     {"TabSheet16", "Расчеты для трубопроводов", "pcPipeline"},
     {"tsAuthors", "О программе", ""},
 };
 
@@ -51,6 +52,10 @@ const std::vector<TPageInfo> kPages = {
     {"tsChimical", "tsSubstance", "Свойства вещества", 5101, "molweight",
      "молекулярный вес (страница \"Химия\", \"Свойства вещества\")", "", Make<TMolWeightPage>},
     {"taMendel", "taMendel", "т. Менделеева", 5102, "", "", "", nullptr},
+    {"tsMath", "tsPolinom", "Аппроксимация", 5103, "approx",
+     "аппроксимация точек шестью моделями (страница \"Математика\")",
+     "таблица точек: StringGrid1=@ФАЙЛ (строка файла - X;Y), затем press=ApprBtn;\n"
+     "продолжение: edData1 (шаг), edData2 (предел), press=btnExtr", Make<TPolynomPage>},
     {"TabSheet16", "TabSheet17", "Расчеты коэффициента теплопередачи", 5116, "heat",
      "коэффициент теплопередачи (\"Расчеты для трубопроводов\")", "", Make<THeatTransferPage>},
     {"TabSheet16", "TabSheet2", "Расчеты на прочность по РД 39-132-94", 5116, "strength",

@@ -1,5 +1,6 @@
 #include "app/PageViews.h"
 
+#include "approx/PolynomView.h"
 #include "calc/CalculatorPage.h"
 #include "chem/MolWeightView.h"
 #include "chem/PeriodicTablePage.h"
@@ -22,6 +23,7 @@ const std::pair<std::string_view, TPageViewFactory> kViews[] = {
          return new TUnitsPage(c.As<TMagnitudePage>(), c.Options, c.Parent); }},
     {"tsSubstance", View<TMolWeightView, TMolWeightPage>},
     {"taMendel", [](const TPageViewContext& c) -> QWidget* { return new TPeriodicTablePage(c.Parent); }},
+    {"tsPolinom", View<TPolynomView, TPolynomPage>},
     {"TabSheet17", View<THeatTransferView, THeatTransferPage>},
     {"TabSheet2", View<TPipeStrengthView, TPipeStrengthPage>},
     {"TabSheet3", View<TBatchPumpingView, TBatchPumpingPage>},

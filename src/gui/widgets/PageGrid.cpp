@@ -123,6 +123,8 @@ public:
             view->setModel(model);
         }
         model->setObjectName(QStringLiteral("GridModel"));
+        // Tab goes on to the page's next control; the arrows move between the cells.
+        view->setTabKeyNavigation(false);
         view->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
         // Typing into a cell starts editing it, as in a spreadsheet.
         view->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |

@@ -1,0 +1,124 @@
+#include "approx/PolynomView.h"
+
+#include "widgets/PageBinding.h"
+#include "widgets/PageRows.h"
+#include "widgets/PaintedIcons.h"
+#include "widgets/QtText.h"
+#include "widgets/ZeltaChemicalEdits.h"
+#include "widgets/ZeltaChemicalNav.h"
+#include "widgets/ZeltaChemicalPaint.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zc {
+namespace {
+
+QTableView* Grid(QWidget* parent, const char* name, int columns) {
+    auto* view = new QTableView(parent);
+    view->setObjectName(QString::fromLatin1(name));
+    view->verticalHeader()->setVisible(true);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    view->horizontalHeader()->setStretchLastSection(true);
+    // Room for a number of eight digits in each column, the title column apart.
+    const int column = view->fontMetrics().horizontalAdvance(QStringLiteral("-0.000000000")) + 12;
+    view->setMinimumWidth(column * columns + view->verticalHeader()->sizeHint().width() + 24);
+    return view;
+}
+
+QToolButton* FileButton(QWidget* parent, const char* name, const QIcon& icon, const QString& tip) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setIcon(icon);
+    button->setAutoRaise(true);
+    button->setToolTip(tip);
+    button->setFocusPolicy(Qt::TabFocus);
+    FrameFocus(button);
+    return button;
+}
+
+} // namespace
+
+TPolynomView::TPolynomView(TPolynomPage& model, QWidget* parent) : QWidget(parent) {
+    using namespace polynom;
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(8, 8, 8, 8);
+    outer->setSpacing(12);
+
+    // The points with their load and save buttons above.
+    auto* left = new QVBoxLayout;
+    auto* files = new QHBoxLayout;
+    files->setSpacing(2);
+    files->addWidget(FileButton(this, kOpen, PaintedIcon(PaintFolder), QRu("Загрузить таблицу...")));
+    files->addWidget(FileButton(this, kSave, PaintedIcon(PaintDisk), QRu("Сохранить таблицу...")));
+    files->addStretch(1);
+    left->addLayout(files);
+    left->addWidget(Grid(this, kPoints, 3), 1);
+    outer->addLayout(left, 3);
+
+    auto* right = new QVBoxLayout;
+    right->setSpacing(6);
+    auto* fit = new QPushButton(this);
+    fit->setObjectName(QString::fromLatin1(kFit));
+    auto* fitRow = new QHBoxLayout;
+    fitRow->addWidget(fit);
+    fitRow->addStretch(1);
+    right->addLayout(fitRow);
+
+    auto* results = new QGridLayout;
+    results->setHorizontalSpacing(8);
+    results->setVerticalSpacing(4);
+    int row = 0;
+    for (const char* name : {kA0, kA1, kA2, kR}) {
+        results->addWidget(Caption(this, Qs(model.Component(name).Label)), row, 0);
+        results->addWidget(DecEdit(this, name), row++, 1);
+    }
+    auto* equation = new QLineEdit(this);
+    equation->setObjectName(QString::fromLatin1(kEquation));
+    QFont mono(QStringLiteral("Liberation Mono"));
+    mono.setPointSizeF(equation->font().pointSizeF());
+    equation->setFont(mono);
+    equation->setFocusPolicy(Qt::ClickFocus);
+    // A result, tinted as the decimal result fields are.
+    QPalette tint = equation->palette();
+    tint.setColor(QPalette::Base, ColorFromBgr(kDecEditResultColor));
+    equation->setPalette(tint);
+    equation->setMinimumWidth(equation->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 48);
+    results->addWidget(equation, row++, 0, 1, 3);
+    QLabel* turing =
+        Caption(this, QRu("Критерий обусловленности решаемой\nсистемы уравнений (число Тюринга):"));
+    results->addWidget(turing, row, 0);
+    results->addWidget(DecEdit(this, kTuring), row++, 1);
+    results->setColumnStretch(2, 1);
+    right->addLayout(results);
+    right->addWidget(Rule(this));
+
+    auto* continuation = new QHBoxLayout;
+    continuation->setSpacing(6);
+    for (const char* name : {kStep, kLimit}) {
+        continuation->addWidget(Caption(this, Qs(model.Component(name).Label)));
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 12);
+        continuation->addWidget(edit);
+    }
+    auto* extrapolate = new QPushButton(this);
+    extrapolate->setObjectName(QString::fromLatin1(kExtrapolate));
+    continuation->addWidget(extrapolate);
+    continuation->addStretch(1);
+    right->addLayout(continuation);
+    right->addWidget(Grid(this, kContinuation, 2), 1);
+    outer->addLayout(right, 4);
+
+    new TPageBinding(this, model);
+    TEnterNavigator::Install(this);
+}
+
+} // namespace zc

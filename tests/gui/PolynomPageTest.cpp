@@ -1,0 +1,101 @@
+// The approximation page in the main window: points typed into the table cell by cell, the fit with its
+// message, the results and the computed Y, and the continuation table.
+#include "approx/PolynomPage.h"
+#include "ModalGuard.h"
+#include "app/BuiltInDictionary.h"
+#include "app/frmZeltaCalc.h"
+#include "widgets/QtText.h"
+#include "widgets/ZeltaChemicalEdits.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace zc;
+using namespace zc::polynom;
+
+class PolynomPageTest : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir dir_;
+    test::TModalGuard guard_;
+
+private slots:
+    void initTestCase() { LoadBuiltInDictionary(); }
+    void cleanup() { ZC_VERIFY_NO_UNEXPECTED_MODAL(guard_); }
+
+    void typedPointsAreFittedAndContinued() {
+        TZeltaCalcForm form((dir_.path() + QStringLiteral("/z_calc.opt")).toStdString(), {});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QWidget* page = form.ShowPage("tsPolinom");
+        QVERIFY(page);
+        auto* grid = page->findChild<QTableView*>(QString::fromLatin1(kPoints));
+        QCOMPARE(grid->model()->rowCount(), kPointRows);
+        QCOMPARE(grid->model()->headerData(2, Qt::Horizontal).toString(), QRu("Y расч."));
+
+        // Typed as a user types: a cell chosen, the number keyed in, Enter.
+        const char* points[][2] = {{"1", "2"}, {"2", "4"}, {"3", "8"}, {"4", "16"}, {"5", "32"}};
+        for (int row = 0; row < 5; ++row)
+            for (int col = 0; col < 2; ++col) {
+                grid->setCurrentIndex(grid->model()->index(row, col));
+                grid->setFocus();
+                // The first key opens the cell's editor, which takes the rest.
+                const QString text = QString::fromLatin1(points[row][col]);
+                QTest::keyClicks(grid, text.left(1));
+                QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QApplication::processEvents(); // the cell is committed once the key's event is over
+            }
+        TPolynomPage& model = form.PageModels().Get<TPolynomPage>("tsPolinom");
+        QCOMPARE(model.Cell(kPoints, 5, 2), std::string("32"));
+
+        QString told;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&told] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                for (QLabel* l : dialog->findChildren<QLabel*>()) told += l->text();
+                dialog->accept();
+            }
+        });
+        poll.start(10);
+        auto allow = guard_.Allow();
+        QTest::mouseClick(page->findChild<QPushButton*>(QString::fromLatin1(kFit)), Qt::LeftButton);
+        QTRY_VERIFY(told.contains(QRu("показательной моделью")));
+        QCOMPARE(model.Family(), 5);
+        auto text = [page](const char* name) {
+            return page->findChild<QLineEdit*>(QString::fromLatin1(name))->text();
+        };
+        QCOMPARE(text(kA0), QStringLiteral("0"));
+        QCOMPARE(text(kA1), QStringLiteral("0.301"));
+        QCOMPARE(text(kA2), QString());
+        QCOMPARE(text(kR), QStringLiteral("1"));
+        QCOMPARE(text(kEquation), QStringLiteral("Y = 10^(0 + 0.301 * X)"));
+        QCOMPARE(text(kTuring), QStringLiteral("1"));
+        QCOMPARE(grid->model()->data(grid->model()->index(4, 2)).toString(), QStringLiteral("32"));
+
+        auto* step = page->findChild<QLineEdit*>(QString::fromLatin1(kStep));
+        step->selectAll();
+        QTest::keyClicks(step, QStringLiteral("2"));
+        QTest::mouseClick(page->findChild<QPushButton*>(QString::fromLatin1(kExtrapolate)), Qt::LeftButton);
+        auto* continuation = page->findChild<QTableView*>(QString::fromLatin1(kContinuation));
+        QCOMPARE(continuation->model()->data(continuation->model()->index(0, 0)).toString(),
+                 QStringLiteral("7"));
+        QCOMPARE(continuation->model()->data(continuation->model()->index(0, 1)).toString(),
+                 QStringLiteral("128"));
+        QCOMPARE(continuation->model()->data(continuation->model()->index(2, 0)).toString(),
+                 QStringLiteral(" "));
+        QVERIFY(!(continuation->model()->flags(continuation->model()->index(0, 0)) & Qt::ItemIsEditable));
+    }
+};
+
+QTEST_MAIN(PolynomPageTest)
+#include "PolynomPageTest.moc"

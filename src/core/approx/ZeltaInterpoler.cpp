@@ -1,17 +1,17 @@
 // TzmInterpoler: piecewise linear, natural cubic spline and smooth Bézier curve through the points.
 #include "approx/ZeltaMath.h"
 
+#include "approx/ZeltaChecked.h"
 #include "common/CheckedMath.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace zc {
-namespace {
 
-long double Fin(long double v, const char* op) {
-    return CheckFinite(v, op);
-}
+using namespace zm;
+
+namespace {
 
 TzmVector Scaled(TzmVector v, long double f, const char* op) {
     return {ToDoubleChecked(v.X * f, op), ToDoubleChecked(v.Y * f, op)};
@@ -61,7 +61,7 @@ long double TzmInterpoler::Linear(long double x) const {
     if (i < 0) return 0; // no segment holds x
     const long double x0 = PointX(i), y0 = PointY(i);
     const long double rise = Fin(Fin(x - x0, op) * Fin(PointY(i + 1) - y0, op), op);
-    return Fin(CheckedDiv(rise, Fin(PointX(i + 1) - x0, op), op) + y0, op);
+    return Fin(Div(rise, Fin(PointX(i + 1) - x0, op), op) + y0, op);
 }
 
 // Natural cubic spline: the second derivatives (2·c) solve a tridiagonal system with c = 0 at both
@@ -72,19 +72,19 @@ void TzmInterpoler::PrepareSpline() {
     std::vector<long double> h(static_cast<std::size_t>(n)), d(static_cast<std::size_t>(n));
     for (int i = 1; i < n; ++i) {
         h[i] = Fin(PointX(i) - PointX(i - 1), op);
-        d[i] = CheckedDiv(Fin(PointY(i) - PointY(i - 1), op), h[i], op);
+        d[i] = Div(Fin(PointY(i) - PointY(i - 1), op), h[i], op);
     }
     std::vector<long double> alpha(static_cast<std::size_t>(n)), beta(static_cast<std::size_t>(n));
     const long double h12 = Fin(h[1] + h[2], op);
-    alpha[1] = CheckedDiv(Fin(-0.5L * h[2], op), h12, op);
-    beta[1] = CheckedDiv(Fin(1.5L * Fin(d[2] - d[1], op), op), h12, op);
+    alpha[1] = Div(Fin(-0.5L * h[2], op), h12, op);
+    beta[1] = Div(Fin(1.5L * Fin(d[2] - d[1], op), op), h12, op);
     for (int i = 2; i <= n - 2; ++i) {
         const long double q =
             Fin(Fin(Fin(2 * h[i], op) + Fin(2 * h[i + 1], op), op) + Fin(h[i] * alpha[i - 1], op), op);
-        alpha[i] = CheckedDiv(-h[i + 1], q, op);
+        alpha[i] = Div(-h[i + 1], q, op);
         const long double rhs =
             Fin(Fin(Fin(3 * d[i + 1], op) - Fin(3 * d[i], op), op) - Fin(h[i] * beta[i - 1], op), op);
-        beta[i] = CheckedDiv(rhs, q, op);
+        beta[i] = Div(rhs, q, op);
     }
     sa_.assign(static_cast<std::size_t>(n), 0);
     sb_.assign(static_cast<std::size_t>(n), 0);
@@ -94,7 +94,7 @@ void TzmInterpoler::PrepareSpline() {
     for (int i = 1; i < n; ++i) {
         const long double twice = Fin(Fin(2 * sc_[i], op) * h[i], op);
         sb_[i] = Fin(Fin(twice + Fin(sc_[i - 1] * h[i], op), op) / 3 + d[i], op);
-        sd_[i] = CheckedDiv(Fin(sc_[i] - sc_[i - 1], op), Fin(3 * h[i], op), op);
+        sd_[i] = Div(Fin(sc_[i] - sc_[i - 1], op), Fin(3 * h[i], op), op);
         sa_[i] = PointY(i);
     }
 }

@@ -32,6 +32,7 @@ bench:
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	$(BUILD)-bench/bench/zc_bench_calc --benchmark_min_time=0.5
 	$(BUILD)-bench/bench/zc_bench_lzw --benchmark_min_time=0.5
+	$(BUILD)-bench/bench/zc_bench_approx --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	$(BUILD)-bench/bench/zc_bench_dataset --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	$(BUILD)-bench/bench/zc_bench_calc_keystroke --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	bench/compare_compress.sh $(BUILD)-bench

@@ -190,7 +190,7 @@ struct TDegenerateCase {
 
 const TDegenerateCase kDegenerate[] = {
     {"all X equal",
-     {{0.1L, 1}, {0.1L, 2}, {0.1L, 4}},
+     {{0.7L, 1}, {0.7L, 2}, {0.7L, 4}}, // rounding leaves Sx² − n·Sxx non-zero
      {"", "Polinom: Матрица нормальных уравнений вырождена", "Linear: Данные X не должны быть одинаковыми",
       "Giperb: Данные X не должны быть одинаковыми", "Stepen: Данные X не должны быть одинаковыми",
       "Pokaz: Данные X не должны быть одинаковыми", "Expon: Данные X не должны быть одинаковыми"}},

@@ -1,5 +1,6 @@
 #include "approx/ZeltaMath.h"
 
+#include "approx/ZeltaChecked.h"
 #include "common/CheckedMath.h"
 #include "common/Errors.h"
 #include "common/MultiLang.h"
@@ -12,6 +13,9 @@
 #include <utility>
 
 namespace zc {
+
+using namespace zm;
+
 namespace {
 
 // Below this magnitude a coefficient counts as zero when solving for X.
@@ -26,10 +30,6 @@ constexpr long double kProportional = 16 * LDBL_EPSILON;
 
 const char* const kPowerOp = "Power";
 
-long double Fin(long double v, const char* op) {
-    return CheckFinite(v, op);
-}
-
 // base^e for an integral e ≠ 0, by squaring and multiplying; a negative e takes the reciprocal of
 // the positive power, so an intermediate overflow is an overflow even where the result would be tiny.
 long double IntegralPower(long double base, long double e) {
@@ -38,7 +38,7 @@ long double IntegralPower(long double base, long double e) {
         // Such exponents are even: only the size of the base matters.
         if (base == 0) throw EZeroDivide(ZeroDivideText(), kPowerOp);
         const long double p = e * std::log(std::fabs(base));
-        return p < 0 ? std::exp(p) : CheckedExp(p, kPowerOp);
+        return p < 0 ? std::exp(p) : Exp(p, kPowerOp);
     }
     auto n = static_cast<std::uint64_t>(magnitude);
     long double result = 1, x = base;
@@ -48,7 +48,7 @@ long double IntegralPower(long double base, long double e) {
         if (n == 0) break;
         x = Fin(x * x, kPowerOp);
     }
-    return e < 0 ? CheckedDiv(1, result, kPowerOp) : result;
+    return e < 0 ? Div(1, result, kPowerOp) : result;
 }
 
 template <std::size_t N> using TMatrix = std::array<std::array<long double, N>, N>;
@@ -95,7 +95,7 @@ template <std::size_t N> long double Determinant(TMatrix<N> m, const char* op) {
             negative = !negative;
         }
         for (std::size_t r = k + 1; r < N; ++r) {
-            const long double f = CheckedDiv(m[r][k], m[k][k], op);
+            const long double f = Div(m[r][k], m[k][k], op);
             m[r][k] = 0;
             for (std::size_t c = k + 1; c < N; ++c) m[r][c] = Fin(m[r][c] - Fin(f * m[k][c], op), op);
         }
@@ -207,7 +207,7 @@ long double ZmPower(long double base, long double exponent) {
     if (exponent == 0) return 1;
     if (base == 0 && exponent > 0) return 0;
     if (exponent == std::trunc(exponent)) return IntegralPower(base, exponent);
-    return CheckedExp(Fin(exponent * CheckedLn(base, kPowerOp), kPowerOp), kPowerOp);
+    return Exp(Fin(exponent * Ln(base, kPowerOp), kPowerOp), kPowerOp);
 }
 
 // ---- Approximation ---------------------------------------------------------------------------------
@@ -258,7 +258,7 @@ bool TzmApproxer::StoreR(int m, bool clamp, const char* equalYKey) {
         if (equalYKey) return Fail(equalYKey);
         model.R = 1;
     } else {
-        long double r = std::sqrt(std::fabs(Fin(1 - CheckedDiv(ssRes, ssTot, op), op)));
+        long double r = std::sqrt(std::fabs(Fin(1 - Div(ssRes, ssTot, op), op)));
         if (clamp && r > 1) r = 0;
         model.R = r;
     }
@@ -272,14 +272,19 @@ bool TzmApproxer::FitPolinom() {
     if (count < 3) return Fail("dzsPolinom_dlja_ra");
     if (!HasThreeDistinctX(*this)) return Fail("dzsPolinom_matrica");
 
-    // Normal matrix N = DᵀD of the design rows (1, X, X²).
-    TMatrix<3> normal{};
+    // Normal matrix N = DᵀD of the design rows (1, X, X²). Its element (j, l) sums the products of
+    // design columns j and l; the products 1·X², X·X and X²·1 are the same rounded X², and X·X² the
+    // same as X²·X, so five sums give all nine elements exactly as nine would.
+    long double sx = 0, sx2 = 0, sx3 = 0, sx4 = 0;
     for (int i = 0; i < count; ++i) {
         const long double x = PointX(i);
-        const std::array<long double, 3> d{1, x, Fin(x * x, op)};
-        for (std::size_t j = 0; j < 3; ++j)
-            for (std::size_t l = 0; l < 3; ++l) normal[j][l] = Fin(normal[j][l] + Fin(d[j] * d[l], op), op);
+        const long double x2 = Fin(x * x, op);
+        sx = Fin(sx + x, op);
+        sx2 = Fin(sx2 + x2, op);
+        sx3 = Fin(sx3 + Fin(x * x2, op), op);
+        sx4 = Fin(sx4 + Fin(x2 * x2, op), op);
     }
+    const TMatrix<3> normal{{{static_cast<long double>(count), sx, sx2}, {sx, sx2, sx3}, {sx2, sx3, sx4}}};
 
     // N⁻¹ as the adjugate over the determinant.
     const long double det = Determinant<3>(normal, op);
@@ -296,7 +301,7 @@ bool TzmApproxer::FitPolinom() {
             }
             long double cofactor = Determinant<2>(minor, op);
             if ((i + j) % 2 == 1) cofactor = -cofactor;
-            inverse[j][i] = CheckedDiv(cofactor, det, op);
+            inverse[j][i] = Div(cofactor, det, op);
         }
 
     // (A0, A1, A2) = (N⁻¹·Dᵀ)·Y, the columns of N⁻¹·Dᵀ taken point by point.
@@ -330,8 +335,8 @@ bool TzmApproxer::FitLinear() {
     const long double den = Fin(Fin(s.Su * s.Su, op) - Fin(n * s.Suu, op), op);
     if (s.SameU || den == 0) return Fail("dzsLinear_dannie_X");
     TzmModel& model = Models[zmLinear];
-    model.A1 = CheckedDiv(Fin(Fin(s.Su * s.Sv, op) - Fin(n * s.Suv, op), op), den, op);
-    model.A0 = CheckedDiv(Fin(s.Sv - Fin(model.A1 * s.Su, op), op), n, op);
+    model.A1 = Div(Fin(Fin(s.Su * s.Sv, op) - Fin(n * s.Suv, op), op), den, op);
+    model.A0 = Div(Fin(s.Sv - Fin(model.A1 * s.Su, op), op), n, op);
     return StoreR(zmLinear, false, nullptr);
 }
 
@@ -348,21 +353,21 @@ bool TzmApproxer::FitGiperb() {
     bool sameX = true;
     for (int i = 0; i < count; ++i) {
         const long double x = PointX(i), y = PointY(i);
-        const long double inv = CheckedDiv(1, x, op);
+        const long double inv = Div(1, x, op);
         if (i == 0)
             firstInv = inv;
         else if (inv != firstInv)
             sameX = false;
         s1 = Fin(s1 + inv, op);
-        s2 = Fin(s2 + CheckedDiv(1, Fin(x * x, op), op), op);
+        s2 = Fin(s2 + Div(1, Fin(x * x, op), op), op);
         sy = Fin(sy + y, op);
-        syx = Fin(syx + CheckedDiv(y, x, op), op);
+        syx = Fin(syx + Div(y, x, op), op);
     }
     const long double den = Fin(Fin(n * s2, op) - Fin(s1 * s1, op), op);
     if (sameX || den == 0) return Fail("dzsGiperb_dannie_X");
     TzmModel& model = Models[zmGiperb];
-    model.A1 = CheckedDiv(Fin(Fin(n * syx, op) - Fin(s1 * sy, op), op), den, op);
-    model.A0 = CheckedDiv(Fin(sy - Fin(model.A1 * s1, op), op), n, op);
+    model.A1 = Div(Fin(Fin(n * syx, op) - Fin(s1 * sy, op), op), den, op);
+    model.A0 = Div(Fin(sy - Fin(model.A1 * s1, op), op), n, op);
     return StoreR(zmGiperb, true, "dzsGiperb_dannie_Y");
 }
 
@@ -378,7 +383,7 @@ bool TzmApproxer::FitStepen() {
             if (PointY(i) == 0) SetPointY(i, kZeroSubstitute);
             long double t = ShiftedX(i);
             if (t == 0) t = kZeroSubstitute; // for this sum only
-            s.Add(CheckedLn(t, op), CheckedLn(PointY(i), op), op);
+            s.Add(Ln(t, op), Ln(PointY(i), op), op);
         }
     } catch (const EMathError&) {
         return false; // negative data: the family does not apply, the last message stands
@@ -387,8 +392,8 @@ bool TzmApproxer::FitStepen() {
     const long double den = Fin(Fin(s.Su * s.Su, op) - Fin(n * s.Suu, op), op);
     if (s.SameU || den == 0) return Fail("dzsStepen_dannie_X");
     TzmModel& model = Models[zmStepen];
-    model.A1 = CheckedDiv(Fin(Fin(s.Su * s.Sv, op) - Fin(n * s.Suv, op), op), den, op);
-    model.A0 = CheckedExp(CheckedDiv(Fin(s.Sv - Fin(model.A1 * s.Su, op), op), n, op), op);
+    model.A1 = Div(Fin(Fin(s.Su * s.Sv, op) - Fin(n * s.Suv, op), op), den, op);
+    model.A0 = Exp(Div(Fin(s.Sv - Fin(model.A1 * s.Su, op), op), n, op), op);
     if (model.A0 == 0) return Fail("dzsStepen_koeffici");
     return StoreR(zmStepen, true, "dzsStepen_dannie_Y");
 }
@@ -401,7 +406,7 @@ bool TzmApproxer::FitPokaz() {
     try {
         for (int i = 0; i < count; ++i) {
             if (PointY(i) == 0) SetPointY(i, kZeroSubstitute);
-            s.Add(PointX(i), CheckedLog10(PointY(i), op), op);
+            s.Add(PointX(i), Log10(PointY(i), op), op);
         }
     } catch (const EMathError&) {
         return false;
@@ -410,8 +415,8 @@ bool TzmApproxer::FitPokaz() {
     const long double den = Fin(Fin(n * s.Suu, op) - Fin(s.Su * s.Su, op), op);
     if (s.SameU || den == 0) return Fail("dzsPokaz_dannie_X");
     TzmModel& model = Models[zmPokaz];
-    model.A1 = CheckedDiv(Fin(Fin(n * s.Suv, op) - Fin(s.Su * s.Sv, op), op), den, op);
-    model.A0 = CheckedDiv(Fin(s.Sv - Fin(s.Su * model.A1, op), op), n, op);
+    model.A1 = Div(Fin(Fin(n * s.Suv, op) - Fin(s.Su * s.Sv, op), op), den, op);
+    model.A0 = Div(Fin(s.Sv - Fin(s.Su * model.A1, op), op), n, op);
     return StoreR(zmPokaz, true, "dzsPokaz_dannie_Y");
 }
 
@@ -425,7 +430,7 @@ bool TzmApproxer::FitExpon() {
     try {
         for (int i = 0; i < count; ++i) {
             if (PointY(i) == 0) SetPointY(i, kZeroSubstitute);
-            s.Add(ShiftedX(i), CheckedLn(PointY(i), op), op);
+            s.Add(ShiftedX(i), Ln(PointY(i), op), op);
         }
     } catch (const EMathError&) {
         return false;
@@ -434,8 +439,8 @@ bool TzmApproxer::FitExpon() {
     const long double den = Fin(Fin(s.Su * s.Su, op) - Fin(n * s.Suu, op), op);
     if (s.SameU || den == 0) return Fail("dzsExpon_dannie_X");
     TzmModel& model = Models[zmExpon];
-    model.A1 = CheckedDiv(Fin(Fin(s.Su * s.Sv, op) - Fin(n * s.Suv, op), op), den, op);
-    model.A0 = CheckedExp(CheckedDiv(Fin(s.Sv - Fin(model.A1 * s.Su, op), op), n, op), op);
+    model.A1 = Div(Fin(Fin(s.Su * s.Sv, op) - Fin(n * s.Suv, op), op), den, op);
+    model.A0 = Exp(Div(Fin(s.Sv - Fin(model.A1 * s.Su, op), op), n, op), op);
     if (model.A0 == 0) return Fail("dzsExpon_koefficie");
     return StoreR(zmExpon, true, "dzsExpon_dannie_Y");
 }
@@ -494,13 +499,13 @@ long double TzmApproxer::Evaluate(int m, long double x) {
     case zmLinear:
         return Fin(model.A0 + Fin(model.A1 * t, op), op);
     case zmGiperb:
-        return Fin(model.A0 + CheckedDiv(model.A1, t, op), op);
+        return Fin(model.A0 + Div(model.A1, t, op), op);
     case zmStepen:
         return t == 0 ? 0 : Fin(model.A0 * ZmPower(t, model.A1), op);
     case zmPokaz:
         return ZmPower(10, Fin(model.A0 + Fin(model.A1 * t, op), op));
     default:
-        return Fin(model.A0 * CheckedExp(Fin(model.A1 * t, op), op), op);
+        return Fin(model.A0 * Exp(Fin(model.A1 * t, op), op), op);
     }
 }
 
@@ -515,27 +520,26 @@ long double TzmApproxer::SolveX(int m, long double y, std::string& errorText) {
     long double x = 0;
     switch (m) {
     case zmLinear:
-        if (!(failed = tiny(model.A1))) x = CheckedDiv(Fin(y - model.A0, op), model.A1, op);
+        if (!(failed = tiny(model.A1))) x = Div(Fin(y - model.A0, op), model.A1, op);
         break;
     case zmGiperb: {
         const long double d = Fin(y - model.A0, op);
-        if (!(failed = tiny(d))) x = CheckedDiv(model.A1, d, op);
+        if (!(failed = tiny(d))) x = Div(model.A1, d, op);
         break;
     }
     case zmStepen:
         failed = tiny(model.A0) || tiny(model.A1);
-        if (!failed)
-            x = Fin(ZmPower(CheckedDiv(y, model.A0, op), CheckedDiv(1, model.A1, op)) + model.X0, op);
+        if (!failed) x = Fin(ZmPower(Div(y, model.A0, op), Div(1, model.A1, op)) + model.X0, op);
         break;
     case zmPokaz:
         failed = tiny(model.A1) || y <= 0;
-        if (!failed) x = CheckedDiv(Fin(CheckedLog10(y, op) - model.A0, op), model.A1, op);
+        if (!failed) x = Div(Fin(Log10(y, op) - model.A0, op), model.A1, op);
         break;
     default: {
         failed = tiny(model.A0) || tiny(model.A1);
-        const long double q = failed ? 0 : CheckedDiv(y, model.A0, op);
+        const long double q = failed ? 0 : Div(y, model.A0, op);
         failed = failed || q <= 0;
-        if (!failed) x = Fin(CheckedDiv(CheckedLn(q, op), model.A1, op) + model.X0, op);
+        if (!failed) x = Fin(Div(Ln(q, op), model.A1, op) + model.X0, op);
         break;
     }
     }

@@ -1,7 +1,9 @@
 #pragma once
-// Measured points and their approximation by six model families.
+// Measured points, their approximation by six model families and their interpolation.
 // All arithmetic is extended precision; a division by zero, an invalid operation or an overflow is an
 // EMathError (common/Errors.h), never an infinity or NaN in a result.
+#include "approx/ZeltaVectors.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -81,6 +83,30 @@ private:
     long double X0Of(int m) const;
     bool StoreR(int m, bool clamp, const char* equalYKey);
     bool Fail(const char* key);
+};
+
+// Interpolation of points given in ascending X (not sorted here): piecewise linear, natural cubic
+// spline, or a smooth chain of cubic Bézier segments.
+class TzmInterpoler : public TzmPoints {
+public:
+    long double Tolerance = 1e-5L; // how near in X the curve must come to the requested X
+    int Method = 0;                // 0 none, 1 linear, 2 natural cubic spline, 3 smooth curve
+
+    // Call after the last point is added: fewer than two points give method 0, two points method 1
+    // whatever was asked. Returns the method in force.
+    int Prepare(int method);
+    long double Interpolate(long double x) const;
+
+private:
+    void PrepareSpline();
+    void PrepareCurve();
+    long double Linear(long double x) const;
+    long double Spline(long double x) const;
+    long double Curve(long double x) const;
+
+    std::vector<long double> sa_, sb_, sc_, sd_; // spline, one per point
+    std::vector<TzmVector> ca_, cb_, cc_;        // curve in power form, one per segment
+    std::vector<TzmVector> p1_, p2_;             // curve control points, one per segment
 };
 
 } // namespace zc

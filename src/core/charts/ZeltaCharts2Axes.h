@@ -2,8 +2,6 @@
 // The arithmetic of painting a chart: the zoomed rectangle, the X and Y mappings, the axis steps and
 // labels, the rectangles that keep X labels apart, the legend's grid, the value labels and the curve
 // through the approximation's points. All of it is pure; the widget measures texts and draws.
-//
-// Coordinates are pixels, 64-bit because a zoomed range may be far wider than any screen.
 #include "charts/ZeltaCharts2.h"
 #include "charts/ZeltaCharts2Model.h"
 
@@ -14,22 +12,6 @@
 namespace zc {
 
 class Tzc2CustomDataSrc;
-
-using Tzc2Coord = std::int64_t;
-
-struct Tzc2Point {
-    Tzc2Coord X = 0, Y = 0;
-    bool operator==(const Tzc2Point&) const = default;
-};
-
-// Right and Bottom lie just past the rectangle (Left + width).
-struct Tzc2Rect {
-    Tzc2Coord Left = 0, Top = 0, Right = 0, Bottom = 0;
-    Tzc2Coord Width() const { return Right - Left; }
-    Tzc2Coord Height() const { return Bottom - Top; }
-    bool Contains(Tzc2Coord x, Tzc2Coord y) const { return x >= Left && x < Right && y >= Top && y < Bottom; }
-    bool operator==(const Tzc2Rect&) const = default;
-};
 
 // Rectangles already taken by labels. Two rectangles overlap when they intersect or touch.
 class Tzc2RectList {

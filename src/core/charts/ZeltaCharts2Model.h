@@ -12,6 +12,23 @@ namespace zc {
 
 using Tzc2Color = std::uint32_t;
 
+// Pixels, 64-bit because a zoomed range may be far wider than any screen.
+using Tzc2Coord = std::int64_t;
+
+struct Tzc2Point {
+    Tzc2Coord X = 0, Y = 0;
+    bool operator==(const Tzc2Point&) const = default;
+};
+
+// Right and Bottom lie just past the rectangle (Left + width).
+struct Tzc2Rect {
+    Tzc2Coord Left = 0, Top = 0, Right = 0, Bottom = 0;
+    Tzc2Coord Width() const { return Right - Left; }
+    Tzc2Coord Height() const { return Bottom - Top; }
+    bool Contains(Tzc2Coord x, Tzc2Coord y) const { return x >= Left && x < Right && y >= Top && y < Bottom; }
+    bool operator==(const Tzc2Rect&) const = default;
+};
+
 constexpr Tzc2Color zc2Black = 0x000000;
 constexpr Tzc2Color zc2White = 0xFFFFFF;
 constexpr Tzc2Color zc2Red = 0x0000FF;

@@ -46,7 +46,7 @@ TEST(ChartAxes, YRangeRule) {
     for (const Case& c : cases) EXPECT_EQ(YRangeOf(c.ys), c.range) << c.ys.size();
 }
 
-TEST(ChartAxes, YStepAndLabelsOfThePartsExample) {
+TEST(ChartAxes, YStepAndLabelsFromThreeToSeventeen) {
     const Tzc2YRange r = YRangeOf({3, 17});
     const double step = YStep(r, 13, 200, 0); // NiceStep(14·23/200 = 1.61)
     EXPECT_EQ(step, 2);

@@ -41,7 +41,7 @@ struct ChartLayout : testing::Test {
     }
 };
 
-TEST_F(ChartLayout, FirstPaintLoadsAndPlansEveryPart) {
+TEST_F(ChartLayout, FirstPaintLoadsAndPlansTheWholePicture) {
     const Tzc2PaintPlan plan = PlanPaint(chart, 400, 300, m);
     ASSERT_TRUE(plan.HasPlot);
     ASSERT_EQ(plan.Series.size(), 2u);

@@ -1,0 +1,124 @@
+#pragma once
+// The arithmetic of painting a chart: the zoomed rectangle, the X and Y mappings, the axis steps and
+// labels, the rectangles that keep X labels apart, the legend's grid, the value labels and the curve
+// through the approximation's points. All of it is pure; the widget measures texts and draws.
+#include "charts/ZeltaCharts2.h"
+#include "charts/ZeltaCharts2Model.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zc {
+
+class Tzc2CustomDataSrc;
+
+// Rectangles already taken by labels. Two rectangles overlap when they intersect or touch.
+class Tzc2RectList {
+public:
+    bool Overlaps(const Tzc2Rect& r) const;
+    // Records r and returns true when it overlaps none recorded before; otherwise false.
+    bool TryAdd(const Tzc2Rect& r);
+    void Clear() { rects_.clear(); }
+
+private:
+    std::vector<Tzc2Rect> rects_;
+};
+
+// Measures texts in a font; the widget implements it with its font metrics.
+class Tzc2TextMetrics {
+public:
+    virtual ~Tzc2TextMetrics() = default;
+    virtual int TextWidth(const Tzc2Font& font, const std::string& text) const = 0;
+    virtual int TextHeight(const Tzc2Font& font, const std::string& text) const = 0;
+};
+
+// nearest(): to the nearest integer, ties to even.
+Tzc2Coord Nearest(double v);
+
+// 1 when x = 1 or x ≤ 0; above 1 the least of 2, 2.5, 4, 5, 10, 20, 25, … not below x; below 1
+// the least of 0.5, 0.4, 0.25, 0.2, 0.1, 0.05, … not below x, and 1 for x between 0.5 and 1, where
+// that sequence has none.
+double NiceStep(double x);
+
+// The zoomed plot along X, relative to the plot's left edge: width nearest(plot width · Scale), left
+// edge −nearest(width · Offset).
+struct Tzc2ZoomRect {
+    Tzc2Coord Left = 0, Width = 0;
+    Tzc2Coord Right() const { return Left + Width; }
+};
+Tzc2ZoomRect ZoomedRect(Tzc2Coord plotWidth, const Tzc2WinInfo& view);
+
+// Pixel of x: the range F..L fills 90 % of the zoomed width after a margin of a twentieth of it.
+// Fewer than two X values, or F = L, give 0.
+Tzc2Coord XPixel(double x, const Tzc2DataLine& xLine, const Tzc2ZoomRect& zoom);
+
+// The X axis in the plot bitmap of the given height: a band of (largest label height + 10) at the
+// bottom, the axis along its top edge. Every X whose pixel lies within 0..zoomed width gets a tick (and
+// a grid line); its label (general number form) is centred on it 6 pixels below the axis and shown
+// only when its rectangle overlaps no label shown before.
+struct Tzc2XAxisItem {
+    Tzc2Coord X = 0;
+    bool Labelled = false;
+    Tzc2Rect LabelRect;
+    std::string Text;
+};
+struct Tzc2XAxisLayout {
+    Tzc2Coord BandHeight = 0, AxisY = 0;
+    std::vector<Tzc2XAxisItem> Items;
+};
+Tzc2XAxisLayout LayoutXAxis(const Tzc2DataLine& xLine, const Tzc2ZoomRect& zoom, const Tzc2Font& font,
+                            const Tzc2TextMetrics& metrics, Tzc2Coord plotHeight);
+
+// The Y range of all series: Ymax the largest Y but not below 0 (1 when it is 0), Ymin the smallest.
+// The range is never empty: when every Y is the same positive value (or there is none) the axis runs
+// from 0 to it, as it would for zero data, so the mapping never divides by zero.
+struct Tzc2YRange {
+    double Min = 0, Max = 1;
+    bool operator==(const Tzc2YRange&) const = default;
+};
+Tzc2YRange YRange(const Tzc2CustomDataSrc& source);
+Tzc2YRange YRangeOf(const std::vector<double>& ys);
+
+// Pixel of v with top (the 12-pixel margin included) and bottom of the mapped band.
+constexpr int zc2YTopMargin = 12;
+Tzc2Coord YPixel(double v, const Tzc2YRange& range, Tzc2Coord top, Tzc2Coord bottom);
+
+// The Y step for labels of textHeight stacked in availableHeight, with d decimals: NiceStep rounded
+// to a multiple of 10^−d, and 10^−d when that gives 0.
+double YStep(const Tzc2YRange& range, int textHeight, Tzc2Coord availableHeight, int decimals);
+// The values labelled: Ymin, Ymin + step, … while not above Ymax.
+std::vector<double> YTicks(const Tzc2YRange& range, double step);
+// "0" when |v| < 1e-5, otherwise fixed notation with d decimals and the decimal separator in force.
+std::string YLabelText(double v, int decimals);
+// The text whose width is the Y label column: "00" and Ymax rounded (and "." with d zeros).
+std::string YColumnText(double ymax, int decimals);
+
+// The value label of a point: fixed notation with "." and the option's decimals (the chart's
+// ValuesPrecision when the option uses the default).
+std::string ValueLabelText(double y, const Tzc2DataLineOption& option, const Tzc2ChartParams& params);
+// Top-left of a value label of the given size at point (px, py): the approximation's labels end at
+// px and start 3 pixels below it, the others end at px and 1 pixel above it; a label whose top would
+// leave the plot bitmap (0..bitmapHeight) is moved inside it vertically.
+Tzc2Point ValueLabelPos(Tzc2Point p, int width, int height, bool approximation, Tzc2Coord bitmapHeight);
+
+// The curve through points as cubic Bézier segments: the first point, then two handles and the next
+// point per segment (a polyBezier list). Handles follow the interpolator's curve: a third of the chord
+// along the bisector of the neighbouring chords, the end handles mirrored, offsets truncated to
+// whole pixels. Two points give a straight segment (handles on the ends); one point gives itself.
+std::vector<Tzc2Point> BezierCurve(const std::vector<Tzc2Point>& points);
+
+// Legend: cell width the largest icon + text + 16, row height the largest of icon and text height,
+// max(1, width div cell) entries per row. Icons are 15 × 12; texts 3 pixels right of their icon.
+constexpr int zc2LegendIconWidth = 15, zc2LegendIconHeight = 12;
+struct Tzc2LegendLayout {
+    int CellWidth = 0, RowHeight = 0, PerRow = 1, Rows = 0;
+    Tzc2Coord Height = 0;         // rows · row height + 3, taken from the bottom of the area
+    std::vector<Tzc2Point> Icons; // top-left of each entry's icon
+    std::vector<Tzc2Point> Texts; // top-left of each entry's text
+};
+Tzc2LegendLayout LayoutLegend(const std::vector<std::string>& names, const Tzc2Font& font,
+                              const Tzc2TextMetrics& metrics, Tzc2Coord left, Tzc2Coord width,
+                              Tzc2Coord bottom);
+
+} // namespace zc

@@ -1,7 +1,7 @@
 // Fuzz target: the approximation page's table file, loaded as its load button does, then fitted and
 // continued as the user would. Whatever the file holds, the page answers with results or messages.
 #include "app/PageModel.h"
-#include "approx/PolynomPage.h"
+#include "math/PolynomPage.h"
 #include "common/Errors.h"
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 #include "chem/PeriodicTablePage.h"
 #include "common/Log.h"
 #include "common/Numbers.h"
+#include "math/PolynomPage.h"
 #include "units/UnitsPage.h"
 #include "widgets/HelpWindow.h"
 #include "widgets/MultiLangQt.h"
@@ -95,6 +96,21 @@ void TakeScreenshots(zc::TZeltaCalcForm& form, QDialog* welcome, const QString& 
             table->grab().save(dir + QStringLiteral("/mendel-%1.png").arg(width));
         }
         table->SetScreenWidth(0);
+    }
+    // The approximation page's chart after a fit of a small table.
+    if (QWidget* math = form.ShowPage("tsPolinom")) {
+        auto& model = form.PageModels().Get<zc::TPolynomPage>("tsPolinom");
+        model.UserAction([&model] { model.LoadTableBytes("0.5;3.1\n1;1.9\n2;1.45\n4;1.2\n8;1.12\n"); });
+        model.Click(zc::polynom::kFit);
+        model.Enter(zc::polynom::kLimit, "12");
+        QApplication::processEvents();
+        if (auto* tabs = math->findChild<QTabWidget*>(QStringLiteral("PageControl1"))) {
+            tabs->setCurrentIndex(1);
+            QApplication::processEvents();
+            QApplication::processEvents();
+            form.grab().save(dir + QStringLiteral("/math-chart.png"));
+            tabs->setCurrentIndex(0);
+        }
     }
     pages->setCurrentIndex(0);
     // The help window at the first page's topic.

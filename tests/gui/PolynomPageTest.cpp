@@ -1,9 +1,10 @@
 // The approximation page in the main window: points typed into the table cell by cell, the fit with its
 // message, the results and the computed Y, and the continuation table.
-#include "approx/PolynomPage.h"
+#include "math/PolynomPage.h"
 #include "ModalGuard.h"
 #include "app/BuiltInDictionary.h"
 #include "app/frmZeltaCalc.h"
+#include "charts/ZeltaCharts2View.h"
 #include "widgets/QtText.h"
 #include "widgets/ZeltaChemicalEdits.h"
 
@@ -12,10 +13,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <memory>
 
@@ -94,6 +97,69 @@ private slots:
         QCOMPARE(continuation->model()->data(continuation->model()->index(2, 0)).toString(),
                  QStringLiteral(" "));
         QVERIFY(!(continuation->model()->flags(continuation->model()->index(0, 0)) & Qt::ItemIsEditable));
+    }
+
+    // The chart tab: the fitted points and the model drawn, zoomed with a drag, panned, zoomed out
+    // through the history, and saved as a picture that is not blank.
+    void chartZoomsPansAndSaves() {
+        TZeltaCalcForm form((dir_.path() + QStringLiteral("/z_calc.opt")).toStdString(), {});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QWidget* page = form.ShowPage("tsPolinom");
+        TPolynomPage& model = form.PageModels().Get<TPolynomPage>("tsPolinom");
+        // The fit's message is answered as it comes.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->accept();
+        });
+        poll.start(10);
+        auto allow = guard_.Allow();
+        model.LoadTableBytes("0.5;3.1\n1;1.9\n2;1.45\n4;1.2\n8;1.12\n");
+        model.ApprBtnClick();
+        auto* tabs = page->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+        tabs->setCurrentIndex(1);
+        QApplication::processEvents();
+        auto* chart = page->findChild<TZtCharts2*>();
+        QVERIFY(chart && chart->isVisible());
+        QCOMPARE(model.ChartData().RecordCount(), 5);
+        QCOMPARE(model.ChartSource().Model, 3); // the page's family
+        QCOMPARE(model.ChartSource().LineCount(), 2);
+        chart->repaint();
+
+        Tzc2Chart& c = model.Chart();
+        const Tzc2Rect plot = c.PlotRect;
+        QVERIFY(plot.Width() > 100);
+        const int y = int(plot.Top + plot.Height() / 2);
+        QTest::mousePress(chart, Qt::LeftButton, {}, QPoint(int(plot.Left + 50), y));
+        QTest::mouseMove(chart, QPoint(int(plot.Left + 150), y));
+        QTest::mouseRelease(chart, Qt::LeftButton, {}, QPoint(int(plot.Left + 150), y));
+        QCOMPARE(c.History.size(), std::size_t{1});
+        QVERIFY(c.View.Scale > 1);
+        auto* navigator = page->findChild<Tzc2Navigator*>();
+        QVERIFY(navigator->Button(zc2ActZoomOut)->isEnabled());
+        QTest::mouseClick(navigator->Button(zc2ActPan), Qt::LeftButton);
+        QCOMPARE(c.MouseMode, 1);
+        const double offset = c.View.Offset;
+        QTest::mousePress(chart, Qt::LeftButton, {}, QPoint(int(plot.Left + 100), y));
+        QTest::mouseMove(chart, QPoint(int(plot.Left + 60), y));
+        QTest::mouseRelease(chart, Qt::LeftButton, {}, QPoint(int(plot.Left + 60), y));
+        QVERIFY(c.View.Offset > offset);
+        QTest::mouseClick(navigator->Button(zc2ActZoomOut), Qt::LeftButton);
+        QVERIFY(c.History.empty());
+        QCOMPARE(c.View.Scale, 1.0);
+        QVERIFY(!navigator->Button(zc2ActZoomOut)->isEnabled());
+        QVERIFY(navigator->Button(zc2ActZoom)->isChecked());
+
+        const QString png = dir_.filePath(QStringLiteral("chart.png"));
+        QVERIFY(chart->SavePictureTo(png));
+        QImage saved(png);
+        QCOMPARE(saved.size(), chart->size() * chart->devicePixelRatioF());
+        // Not blank: the series' colours are in it, not only the background.
+        int coloured = 0;
+        for (int yy = 0; yy < saved.height(); yy += 2)
+            for (int xx = 0; xx < saved.width(); xx += 2)
+                if (saved.pixelColor(xx, yy) != QColor(Qt::white)) ++coloured;
+        QVERIFY(coloured > 200);
     }
 };
 

@@ -1,6 +1,6 @@
 #include "pages/PageRegistry.h"
 
-#include "approx/PolynomPage.h"
+#include "math/PolynomPage.h"
 #include "chem/MolWeightPage.h"
 #include "common/Errors.h"
 #include "common/Text1251.h"

@@ -1,6 +1,6 @@
 #include "app/PageViews.h"
 
-#include "approx/PolynomView.h"
+#include "math/PolynomView.h"
 #include "calc/CalculatorPage.h"
 #include "chem/MolWeightView.h"
 #include "chem/PeriodicTablePage.h"

@@ -6,6 +6,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <tuple>
 
 namespace zc {
 namespace {
@@ -176,6 +177,76 @@ void PaintDropArrow(QPainter& p) {
     arrow.lineTo(8, 10.5);
     arrow.closeSubpath();
     p.drawPath(arrow);
+}
+
+namespace {
+
+void MagnifierWith(QPainter& p, bool plus) {
+    p.setPen(QPen(QColor(0x20, 0x40, 0x80), 1.4));
+    p.setBrush(QColor(0xD8, 0xE8, 0xFF));
+    p.drawEllipse(QRectF(1.5, 1.5, 9, 9));
+    p.setPen(QPen(QColor(0x20, 0x40, 0x80), 2.4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(9.8, 9.8), QPointF(14, 14));
+    p.setPen(QPen(QColor(0x10, 0x30, 0x60), 1.4));
+    p.drawLine(QPointF(3.8, 6), QPointF(8.2, 6));
+    if (plus) p.drawLine(QPointF(6, 3.8), QPointF(6, 8.2));
+}
+
+} // namespace
+
+void PaintZoomIn(QPainter& p) {
+    MagnifierWith(p, true);
+}
+
+void PaintZoomOut(QPainter& p) {
+    MagnifierWith(p, false);
+}
+
+void PaintWholeRange(QPainter& p) {
+    p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(4.5, 4.5, 7, 7));
+    p.setPen(QPen(QColor(0x20, 0x40, 0x80), 1.4, Qt::SolidLine, Qt::RoundCap));
+    for (const auto& [x, y, dx, dy] : {std::tuple{1.5, 1.5, 1, 1}, std::tuple{14.5, 1.5, -1, 1},
+                                       std::tuple{1.5, 14.5, 1, -1}, std::tuple{14.5, 14.5, -1, -1}}) {
+        p.drawLine(QPointF(x, y), QPointF(x + 3 * dx, y));
+        p.drawLine(QPointF(x, y), QPointF(x, y + 3 * dy));
+    }
+}
+
+void PaintHand(QPainter& p) {
+    p.setPen(QPen(QColor(0x50, 0x38, 0x20), 1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(QColor(0xF8, 0xE0, 0xC0));
+    QPainterPath hand;
+    hand.addRoundedRect(QRectF(4, 7, 8.5, 7.5), 2.5, 2.5);
+    for (qreal x : {4.0, 6.2, 8.4, 10.6})
+        hand.addRoundedRect(QRectF(x, x == 4.0 ? 4 : 2, 1.9, 7), 0.95, 0.95);
+    hand.addRoundedRect(QRectF(1.5, 8, 4, 1.9), 0.95, 0.95);
+    p.drawPath(hand.simplified());
+}
+
+void PaintCopy(QPainter& p) {
+    p.setPen(QPen(QColor(0x50, 0x50, 0x50), 1));
+    p.setBrush(QColor(0xF0, 0xF0, 0xF0));
+    p.drawRect(QRectF(1.5, 1.5, 8, 10));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(6.5, 4.5, 8, 10));
+    p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1));
+    for (qreal y : {7.5, 9.5, 11.5}) p.drawLine(QPointF(8.5, y), QPointF(12.5, y));
+}
+
+void PaintRefresh(QPainter& p) {
+    p.setPen(QPen(QColor(0x20, 0x70, 0x20), 2, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(2.5, 2.5, 11, 11), 60 * 16, 280 * 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x20, 0x70, 0x20));
+    QPainterPath head;
+    head.moveTo(10, 0.5);
+    head.lineTo(14.5, 4);
+    head.lineTo(9, 6.5);
+    head.closeSubpath();
+    p.drawPath(head);
 }
 
 } // namespace zc

@@ -1,7 +1,7 @@
 #pragma once
 // The tab "Аппроксимация" of the page "Математика": the table of points, the fit and its results, and
 // the continuation table, over the page's core model.
-#include "approx/PolynomPage.h"
+#include "math/PolynomPage.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "approx/PolynomPage.h"
+#include "math/PolynomPage.h"
 
 #include "common/Errors.h"
 #include "common/Files.h"
@@ -163,6 +163,44 @@ TPolynomPage::TPolynomPage() {
     save.Suffix = "csv";
     save.Argument = "save";
     AddFileAction(kSave, "Сохранить таблицу...", save, [this](const std::string& path) { SaveTable(path); });
+
+    emd_.AddField("Date", TFieldType::Float);
+    emd_.AddField("Value", TFieldType::Float);
+    emd_.Open();
+    chart_.SetChartType(Tzc2ChartType::ctMathApprox);
+    chart_.SetEnableParams(false);
+    chart_.Params.SetGridHVisible(true);
+    chart_.Params.SetGridVVisible(true);
+    chart_.Params.SetValuesPrecision(2);
+    chartSource_.FieldDate = "Date";
+    chartSource_.FieldValue = "Value";
+    chartSource_.KKSManual = false;
+    chartSource_.SetDataSource(&emd_);
+    chartSource_.SetChart(&chart_);
+    chartSource_.OnMessage = [this](const std::string& message) { ShowMessage(message); };
+}
+
+void TPolynomPage::PageControl1Change() {
+    emd_.Close();
+    emd_.Open();
+    // One reload for the whole table, not one per record.
+    emd_.DisableControls();
+    try {
+        for (int i = 0; i < approxer_.Count(); ++i) {
+            emd_.Append();
+            emd_.FieldByName("Date").SetAsFloat(static_cast<double>(approxer_.PointX(i)));
+            emd_.FieldByName("Value").SetAsFloat(static_cast<double>(approxer_.PointY(i)));
+            emd_.Post();
+        }
+    } catch (...) {
+        emd_.EnableControls();
+        throw;
+    }
+    emd_.EnableControls();
+    chartSource_.AllowedModels = family_ > 0 ? 1u << family_ : 0u;
+    chartSource_.ExtStep = static_cast<double>(StrToFloat(Text(kStep)));
+    chartSource_.ExtTo = static_cast<double>(StrToFloat(Text(kLimit)));
+    chartSource_.Reload();
 }
 
 void TPolynomPage::ResetContinuation() {

@@ -1,6 +1,6 @@
 // The approximation page: cleaning the cells, the fit and its results, the continuation table, the
 // table file both ways, and the options of the continuation.
-#include "approx/PolynomPage.h"
+#include "math/PolynomPage.h"
 #include "common/Errors.h"
 #include "common/Files.h"
 #include "common/MultiLang.h"

@@ -6,6 +6,9 @@
 // Tables are loaded from and saved to semicolon-separated text files.
 #include "app/PageModel.h"
 #include "approx/ZeltaMath.h"
+#include "charts/ZeltaCharts2.h"
+#include "charts/ZeltaCharts2DataSrc.h"
+#include "data/ZeltaMemoryData.h"
 
 #include <string>
 #include <string_view>
@@ -61,6 +64,13 @@ public:
     void LoadTableBytes(std::string_view bytes);
     void SaveTable(const std::string& path);
 
+    // The tab "График" became the active one: the chart is fed the fitted points and continues the chosen
+    // family on the continuation's grid.
+    void PageControl1Change();
+    Tzc2Chart& Chart() { return chart_; }
+    const Tzc2SimpleData& ChartSource() const { return chartSource_; }
+    const TZeltaMemoryData& ChartData() const { return emd_; }
+
     // The family chosen by the last fit; 0 when it failed or none ran.
     int Family() const { return family_; }
     const TzmApproxer& Approxer() const { return approxer_; }
@@ -74,6 +84,10 @@ private:
 
     TzmApproxer approxer_;
     int family_ = 0;
+    // The chart's data: one record per fitted point, X in "Date" and Y in "Value".
+    TZeltaMemoryData emd_;
+    Tzc2Chart chart_;
+    Tzc2SimpleData chartSource_;
 };
 
 } // namespace zc

@@ -1,5 +1,6 @@
-#include "approx/PolynomView.h"
+#include "math/PolynomView.h"
 
+#include "charts/ZeltaCharts2View.h"
 #include "widgets/PageBinding.h"
 #include "widgets/PageRows.h"
 #include "widgets/PaintedIcons.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -48,7 +50,32 @@ QToolButton* FileButton(QWidget* parent, const char* name, const QIcon& icon, co
 
 TPolynomView::TPolynomView(TPolynomPage& model, QWidget* parent) : QWidget(parent) {
     using namespace polynom;
-    auto* outer = new QHBoxLayout(this);
+    // Two tabs: the calculation and the chart of its points and model.
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    auto* tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("PageControl1"));
+    page->addWidget(tabs);
+    auto* calc = new QWidget(tabs);
+    calc->setObjectName(QStringLiteral("tsCalc"));
+    tabs->addTab(calc, QRu("Расчет"));
+    auto* chartTab = new QWidget(tabs);
+    chartTab->setObjectName(QStringLiteral("tsChart"));
+    tabs->addTab(chartTab, QRu("График"));
+    auto* chartLayout = new QVBoxLayout(chartTab);
+    chartLayout->setContentsMargins(0, 0, 0, 0);
+    chartLayout->setSpacing(0);
+    auto* chart = new TZtCharts2(model.Chart(), chartTab);
+    chart->setObjectName(QStringLiteral("ZtCharts21"));
+    auto* navigator = new Tzc2Navigator(*chart, chartTab);
+    navigator->setObjectName(QStringLiteral("zc2Navigator1"));
+    chartLayout->addWidget(navigator);
+    chartLayout->addWidget(chart, 1);
+    connect(tabs, &QTabWidget::currentChanged, this, [&model, tabs, chartTab] {
+        if (tabs->currentWidget() == chartTab) model.UserAction([&model] { model.PageControl1Change(); });
+    });
+
+    auto* outer = new QHBoxLayout(calc);
     outer->setContentsMargins(8, 8, 8, 8);
     outer->setSpacing(12);
 
@@ -56,16 +83,16 @@ TPolynomView::TPolynomView(TPolynomPage& model, QWidget* parent) : QWidget(paren
     auto* left = new QVBoxLayout;
     auto* files = new QHBoxLayout;
     files->setSpacing(2);
-    files->addWidget(FileButton(this, kOpen, PaintedIcon(PaintFolder), QRu("Загрузить таблицу...")));
-    files->addWidget(FileButton(this, kSave, PaintedIcon(PaintDisk), QRu("Сохранить таблицу...")));
+    files->addWidget(FileButton(calc, kOpen, PaintedIcon(PaintFolder), QRu("Загрузить таблицу...")));
+    files->addWidget(FileButton(calc, kSave, PaintedIcon(PaintDisk), QRu("Сохранить таблицу...")));
     files->addStretch(1);
     left->addLayout(files);
-    left->addWidget(Grid(this, kPoints, 3), 1);
+    left->addWidget(Grid(calc, kPoints, 3), 1);
     outer->addLayout(left, 3);
 
     auto* right = new QVBoxLayout;
     right->setSpacing(6);
-    auto* fit = new QPushButton(this);
+    auto* fit = new QPushButton(calc);
     fit->setObjectName(QString::fromLatin1(kFit));
     auto* fitRow = new QHBoxLayout;
     fitRow->addWidget(fit);
@@ -77,10 +104,10 @@ TPolynomView::TPolynomView(TPolynomPage& model, QWidget* parent) : QWidget(paren
     results->setVerticalSpacing(4);
     int row = 0;
     for (const char* name : {kA0, kA1, kA2, kR}) {
-        results->addWidget(Caption(this, Qs(model.Component(name).Label)), row, 0);
-        results->addWidget(DecEdit(this, name), row++, 1);
+        results->addWidget(Caption(calc, Qs(model.Component(name).Label)), row, 0);
+        results->addWidget(DecEdit(calc, name), row++, 1);
     }
-    auto* equation = new QLineEdit(this);
+    auto* equation = new QLineEdit(calc);
     equation->setObjectName(QString::fromLatin1(kEquation));
     QFont mono(QStringLiteral("Liberation Mono"));
     mono.setPointSizeF(equation->font().pointSizeF());
@@ -95,30 +122,30 @@ TPolynomView::TPolynomView(TPolynomPage& model, QWidget* parent) : QWidget(paren
     QLabel* turing =
         Caption(this, QRu("Критерий обусловленности решаемой\nсистемы уравнений (число Тюринга):"));
     results->addWidget(turing, row, 0);
-    results->addWidget(DecEdit(this, kTuring), row++, 1);
+    results->addWidget(DecEdit(calc, kTuring), row++, 1);
     results->setColumnStretch(2, 1);
     right->addLayout(results);
-    right->addWidget(Rule(this));
+    right->addWidget(Rule(calc));
 
     auto* continuation = new QHBoxLayout;
     continuation->setSpacing(6);
     for (const char* name : {kStep, kLimit}) {
-        continuation->addWidget(Caption(this, Qs(model.Component(name).Label)));
-        auto* edit = new QLineEdit(this);
+        continuation->addWidget(Caption(calc, Qs(model.Component(name).Label)));
+        auto* edit = new QLineEdit(calc);
         edit->setObjectName(QString::fromLatin1(name));
         edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 12);
         continuation->addWidget(edit);
     }
-    auto* extrapolate = new QPushButton(this);
+    auto* extrapolate = new QPushButton(calc);
     extrapolate->setObjectName(QString::fromLatin1(kExtrapolate));
     continuation->addWidget(extrapolate);
     continuation->addStretch(1);
     right->addLayout(continuation);
-    right->addWidget(Grid(this, kContinuation, 2), 1);
+    right->addWidget(Grid(calc, kContinuation, 2), 1);
     outer->addLayout(right, 4);
 
-    new TPageBinding(this, model);
-    TEnterNavigator::Install(this);
+    new TPageBinding(calc, model);
+    TEnterNavigator::Install(calc);
 }
 
 } // namespace zc

@@ -69,20 +69,30 @@ QPoint PointOf(const Tzc2Point& p) {
     return {int(p.X), int(p.Y)};
 }
 
+// Text measures for one paint; the metrics of each font are made once (a paint measures hundreds of
+// labels in three or four fonts).
 class TQtChartMetrics : public Tzc2TextMetrics {
 public:
     int TextWidth(const Tzc2Font& font, const std::string& text) const override {
-        return QFontMetrics(FontOf(font)).horizontalAdvance(Qs(text));
+        return Metrics(font).horizontalAdvance(Qs(text));
     }
-    int TextHeight(const Tzc2Font& font, const std::string&) const override {
-        return QFontMetrics(FontOf(font)).height();
+    int TextHeight(const Tzc2Font& font, const std::string&) const override { return Metrics(font).height(); }
+
+private:
+    const QFontMetrics& Metrics(const Tzc2Font& font) const {
+        for (const auto& [f, m] : cache_)
+            if (f == font) return m;
+        return cache_.emplace_back(font, QFontMetrics(FontOf(font))).second;
     }
+    mutable std::vector<std::pair<Tzc2Font, QFontMetrics>> cache_;
 };
 
 void DrawText(QPainter& p, const Tzc2TextItem& item, const Tzc2Font& font, const QColor& color) {
-    p.setFont(FontOf(font));
+    // The font is set only when it changes: labels of one series share theirs.
+    const QFont f = FontOf(font);
+    if (p.font() != f) p.setFont(f);
     p.setPen(color);
-    p.drawText(RectOf(item.Rect), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, Qs(item.Text));
+    p.drawText(QPoint(int(item.Rect.Left), int(item.Rect.Top) + p.fontMetrics().ascent()), Qs(item.Text));
 }
 
 QIcon GlyphOf(int action) {

@@ -208,9 +208,13 @@ void TZtCharts2::Paint(QPainter& p) {
         p.setPen(Qt::NoPen);
         p.setBrush(Color(s.Pen.Color));
         for (const Tzc2Rect& dot : s.Dots) p.drawEllipse(RectOf(dot));
+    }
+    // The value labels after every series, so no line crosses them; they may reach into the label band,
+    // which belongs to the plot's picture as well.
+    p.setClipRect(plot.united(RectOf(plan.XBand)));
+    for (const Tzc2SeriesPlan& s : plan.Series)
         for (const Tzc2TextItem& label : s.Labels)
             DrawText(p, label, s.LabelFont, s.Curve ? Color(s.Pen.Color) : Color(s.LabelFont.Color));
-    }
     p.restore();
 
     // The Y axis over the plot's left edge.

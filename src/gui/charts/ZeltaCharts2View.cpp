@@ -2,6 +2,7 @@
 
 #include "charts/ZeltaCharts2Layout.h"
 #include "charts/ZeltaCharts2Qt.h"
+#include "charts/frmZtCharts2Options.h"
 #include "common/MultiLang.h"
 #include "widgets/FileDialogs.h"
 #include "widgets/PaintedIcons.h"
@@ -251,7 +252,8 @@ void TZtCharts2::contextMenuEvent(QContextMenuEvent* event) {
 void TZtCharts2::Action(int action) {
     if (action == zc2ActCopy) CopyPicture();
     if (action == zc2ActSaveBmp) SavePicture();
-    // The options dialog comes with the chart's settings; a chart without them never asks.
+    // Only a chart with its settings shown offers the action (the approximation page's has none).
+    if (action == zc2ActParams && chart_.EnableParams()) Tzc2OptionsForm::Execute(chart_, this);
 }
 
 QImage TZtCharts2::Picture() {

@@ -45,6 +45,8 @@ public:
     void RebuildXLine();
 
     Tzc2DataLineOptions Options;
+    // The line of the production standard drawn over the bar chart types.
+    Tzc2Pen StdPen;
 
 protected:
     Tzc2DataLine xLine_;

@@ -1,6 +1,8 @@
 #include "charts/ZeltaCharts2View.h"
 
 #include "charts/ZeltaCharts2Layout.h"
+#include "charts/ZeltaCharts2Qt.h"
+#include "charts/frmZtCharts2Options.h"
 #include "common/MultiLang.h"
 #include "widgets/FileDialogs.h"
 #include "widgets/PaintedIcons.h"
@@ -25,40 +27,6 @@ namespace {
 
 QColor Color(Tzc2Color c) {
     return ColorFromBgr(c);
-}
-
-// "Arial Cyr" is the metric twin of the Liberation font installed with the program; size 0 is the
-// toolkit's default of 8 points.
-QFont FontOf(const Tzc2Font& f) {
-    QFont font(f.Name == "Arial Cyr" || f.Name == "Arial" ? QStringLiteral("Liberation Sans") : Qs(f.Name));
-    font.setPointSizeF(f.Size > 0 ? f.Size : 8);
-    font.setBold(f.Bold);
-    font.setItalic(f.Italic);
-    return font;
-}
-
-QPen PenOf(const Tzc2Pen& pen) {
-    QPen q(Color(pen.Color), std::max(pen.Width, 1));
-    switch (pen.Style) {
-    case Tzc2PenStyle::Dash:
-        q.setStyle(Qt::DashLine);
-        break;
-    case Tzc2PenStyle::Dot:
-        q.setStyle(Qt::DotLine);
-        break;
-    case Tzc2PenStyle::DashDot:
-        q.setStyle(Qt::DashDotLine);
-        break;
-    case Tzc2PenStyle::DashDotDot:
-        q.setStyle(Qt::DashDotDotLine);
-        break;
-    case Tzc2PenStyle::Clear:
-        q.setStyle(Qt::NoPen);
-        break;
-    case Tzc2PenStyle::Solid:
-        break;
-    }
-    return q;
 }
 
 QRect RectOf(const Tzc2Rect& r) {
@@ -288,7 +256,8 @@ void TZtCharts2::contextMenuEvent(QContextMenuEvent* event) {
 void TZtCharts2::Action(int action) {
     if (action == zc2ActCopy) CopyPicture();
     if (action == zc2ActSaveBmp) SavePicture();
-    // The options dialog comes with the chart's settings; a chart without them never asks.
+    // Only a chart with its settings shown offers the action (the approximation page's has none).
+    if (action == zc2ActParams && chart_.EnableParams()) Tzc2OptionsForm::Execute(chart_, this);
 }
 
 QImage TZtCharts2::Picture() {

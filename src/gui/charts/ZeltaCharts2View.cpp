@@ -177,12 +177,18 @@ void TZtCharts2::Paint(QPainter& p) {
         p.setBrush(Color(s.Pen.Color));
         for (const Tzc2Rect& dot : s.Dots) p.drawEllipse(RectOf(dot));
     }
-    // The value labels after every series, so no line crosses them; they may reach into the label band,
-    // which belongs to the plot's picture as well.
-    p.setClipRect(plot.united(RectOf(plan.XBand)));
+    // The value labels after every series, so no line crosses them. A label that would reach the X axis
+    // (a point near the bottom, its label below it) is lifted to end above the axis: over the axis line and
+    // the X labels it could not be read.
     for (const Tzc2SeriesPlan& s : plan.Series)
-        for (const Tzc2TextItem& label : s.Labels)
+        for (Tzc2TextItem label : s.Labels) {
+            const Tzc2Coord over = label.Rect.Bottom - plan.XAxisY;
+            if (over > 0) {
+                label.Rect.Top -= over;
+                label.Rect.Bottom -= over;
+            }
             DrawText(p, label, s.LabelFont, s.Curve ? Color(s.Pen.Color) : Color(s.LabelFont.Color));
+        }
     p.restore();
 
     // The Y axis over the plot's left edge.

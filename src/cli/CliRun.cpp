@@ -34,6 +34,13 @@ const char* kListUsage = "  zcalc run --list\n"
                          "  zcalc run ИНСТРУМЕНТ --help\n"
                          "      перечисляет поля инструмента: имя, вид, назначение, подпись.\n";
 
+// A tool's notes (UTF-8, lines apart by "\n"), each line indented.
+std::string NotesText(std::string_view notes, std::size_t indent) {
+    std::string out;
+    for (std::string_view line : SplitTextLines(notes)) out += std::string(indent, ' ') + Ru(line) + "\n";
+    return out;
+}
+
 // The tools of the page list, each with its description and notes under it.
 std::string ToolList() {
     std::string out;
@@ -42,12 +49,7 @@ std::string ToolList() {
         std::string name(page.Tool);
         name.resize(std::max<std::size_t>(name.size(), 10), ' ');
         out += "  " + name + " " + Ru(page.Description) + "\n";
-        std::string_view notes = page.Notes;
-        while (!notes.empty()) {
-            const std::size_t end = notes.find('\n');
-            out += std::string(13, ' ') + Ru(notes.substr(0, end)) + "\n";
-            notes = end == std::string_view::npos ? std::string_view() : notes.substr(end + 1);
-        }
+        out += NotesText(page.Notes, 13);
     }
     return out;
 }
@@ -82,12 +84,7 @@ std::string PlainCaption(std::string_view text) {
 
 std::string ToolHelp(const TPageInfo& info, const TPageModel& page) {
     std::string out = std::string(info.Tool) + ": " + Ru(info.Description) + "\n";
-    std::string_view notes = info.Notes;
-    while (!notes.empty()) {
-        const std::size_t end = notes.find('\n');
-        out += "  " + Ru(notes.substr(0, end)) + "\n";
-        notes = end == std::string_view::npos ? std::string_view() : notes.substr(end + 1);
-    }
+    out += NotesText(info.Notes, 2);
     for (const TPageComponent& c : page.Components()) {
         std::string line = "  " + c.Name;
         auto column = [&line](std::size_t at) { line.resize(std::max(line.size() + 1, at), ' '); };

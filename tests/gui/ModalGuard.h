@@ -8,6 +8,7 @@
 //   { auto allow = guard_.Allow(); MessageDialog(...); }  // a dialog the test opens on purpose
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QPointer>
 #include <QStringList>
 #include <QTest>
@@ -80,6 +81,25 @@ private:
     QPointer<QWidget> lastSeen_; // one report for a window that will not close
     int allowed_ = 0;
     QStringList unexpected_;
+};
+
+// Answers every modal dialog that opens while it lives (its OK or default button) and keeps the texts
+// of their labels, for a test that expects messages. Pair it with the guard's Allow().
+class TDialogAnswerer {
+public:
+    TDialogAnswerer() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                for (QLabel* l : dialog->findChildren<QLabel*>()) Told += l->text();
+                dialog->accept();
+            }
+        });
+        timer_.start(10);
+    }
+    QString Told; // the labels' texts of every dialog answered, run together
+
+private:
+    QTimer timer_;
 };
 
 } // namespace zc::test

@@ -23,7 +23,6 @@
 #include <QSlider>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -172,18 +171,10 @@ private slots:
         root->show();
         root->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(root.get()));
-        QString told;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&told] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                for (QLabel* l : dialog->findChildren<QLabel*>()) told += l->text();
-                dialog->accept();
-            }
-        });
-        poll.start(10);
+        test::TDialogAnswerer dialogs;
         auto allow = guard_.Allow();
         QTest::mouseClick(root->findChild<QPushButton*>(QStringLiteral("btnFail")), Qt::LeftButton);
-        QTRY_VERIFY(told.contains(QStringLiteral("broken")));
+        QTRY_VERIFY(dialogs.Told.contains(QStringLiteral("broken")));
     }
 
     void aWidgetThatCannotStandForItsComponentFailsTheBinding() {

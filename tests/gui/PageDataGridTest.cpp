@@ -15,7 +15,6 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -101,18 +100,10 @@ private slots:
         QCOMPARE(model->data(model->index(1, 1)).toString(), QStringLiteral("2.25"));
         QCOMPARE(model->data(model->index(1, 2)).toString(), QStringLiteral("3.25"));
 
-        QString told;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&told] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                for (QLabel* l : dialog->findChildren<QLabel*>()) told += l->text();
-                dialog->accept();
-            }
-        });
-        poll.start(10);
+        test::TDialogAnswerer dialogs;
         auto allow = guard_.Allow();
         QVERIFY(!model->setData(model->index(1, 1), QStringLiteral("abc")));
-        QTRY_VERIFY(told.contains(QStringLiteral("abc")));
+        QTRY_VERIFY(dialogs.Told.contains(QStringLiteral("abc")));
         QCOMPARE(page.data.State(), TDataSetState::Browse);
         QCOMPARE(model->data(model->index(1, 1)).toString(), QStringLiteral("2.25"));
     }

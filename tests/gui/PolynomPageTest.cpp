@@ -17,7 +17,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -61,18 +60,10 @@ private slots:
         TPolynomPage& model = form.PageModels().Get<TPolynomPage>("tsPolinom");
         QCOMPARE(model.Cell(kPoints, 5, 2), std::string("32"));
 
-        QString told;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&told] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                for (QLabel* l : dialog->findChildren<QLabel*>()) told += l->text();
-                dialog->accept();
-            }
-        });
-        poll.start(10);
+        test::TDialogAnswerer dialogs;
         auto allow = guard_.Allow();
         QTest::mouseClick(page->findChild<QPushButton*>(QString::fromLatin1(kFit)), Qt::LeftButton);
-        QTRY_VERIFY(told.contains(QRu("показательной моделью")));
+        QTRY_VERIFY(dialogs.Told.contains(QRu("показательной моделью")));
         QCOMPARE(model.Family(), 5);
         auto text = [page](const char* name) {
             return page->findChild<QLineEdit*>(QString::fromLatin1(name))->text();
@@ -108,11 +99,7 @@ private slots:
         QWidget* page = form.ShowPage("tsPolinom");
         TPolynomPage& model = form.PageModels().Get<TPolynomPage>("tsPolinom");
         // The fit's message is answered as it comes.
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->accept();
-        });
-        poll.start(10);
+        test::TDialogAnswerer dialogs;
         auto allow = guard_.Allow();
         model.LoadTableBytes("0.5;3.1\n1;1.9\n2;1.45\n4;1.2\n8;1.12\n");
         model.ApprBtnClick();

@@ -21,20 +21,6 @@ bool IsNumberChar(char c) {
 // The table file is read whole, within reason: a table of 100 rows is a few kilobytes.
 constexpr std::size_t kMaxTableBytes = std::size_t{16} << 20;
 
-std::vector<std::string> SplitFileLines(std::string_view bytes) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        if (end == std::string_view::npos) end = bytes.size();
-        std::string_view line = bytes.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.emplace_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
-
 } // namespace
 
 std::string CleanFitCell(std::string_view text, char sep) {
@@ -307,7 +293,7 @@ void TPolynomPage::LoadTable(const std::string& path) {
 }
 
 void TPolynomPage::LoadTableBytes(std::string_view bytes) {
-    const std::vector<std::string> lines = SplitFileLines(bytes);
+    const std::vector<std::string_view> lines = SplitTextLines(bytes);
     std::vector<std::vector<std::string>> cells = Component(kPoints).Cells;
     for (std::size_t r = 1; r < cells.size(); ++r)
         for (std::size_t k = 1; k < cells[r].size(); ++k) cells[r][k].clear();

@@ -74,6 +74,26 @@ TEST(FloatToStrGeneral, FifteenDigitsFixedOrScientific) {
     }
 }
 
+TEST(FloatToStrGeneral, FewerSignificantDigits) {
+    const struct {
+        long double value;
+        int precision;
+        const char* expected;
+    } cases[] = {
+        {0.000283234567, 6, "0.000283235"},
+        {0.01L, 6, "0.01"},
+        {2.0L / 3, 6, "0.666667"},
+        {123456.4, 6, "123456"},
+        {1234567.0, 6, "1.23457E6"}, // seven integer digits: past the precision
+        {999999.7, 6, "1E6"},        // rounding carries into a seventh digit
+        {3.2e-6, 6, "3.2E-6"},
+        {-0.5, 1, "-0.5"},
+        {0.123456789012345678L, 18, "0.123456789012345678"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FloatToStrGeneral(c.value, '.', c.precision), c.expected) << Exact(c.value);
+}
+
 TEST(FloatToStrGeneral, DefaultOverloadUsesProcessSeparator) {
     {
         TScopedDecimalSeparator sep(',');

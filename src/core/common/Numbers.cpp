@@ -3,6 +3,7 @@
 #include "common/Errors.h"
 #include "common/Text1251.h"
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cmath>
@@ -86,15 +87,20 @@ void SetDecimalSeparator(char sep) {
 }
 
 std::string FloatToStrGeneral(long double value, char sep) {
+    return FloatToStrGeneral(value, sep, 15);
+}
+
+std::string FloatToStrGeneral(long double value, char sep, int precision) {
+    precision = std::clamp(precision, 1, 18);
     if (std::isnan(value)) return "NAN";
     if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
     TDecimal d;
     const double asDouble = static_cast<double>(value);
     if (value != 0 && static_cast<long double>(asDouble) == value) {
-        // A double (every engine value is one): its exact value rounded to 15 significant digits.
-        char buf[40];
-        auto res =
-            std::to_chars(buf, buf + sizeof buf, std::fabs(asDouble), std::chars_format::scientific, 14);
+        // A double (every engine value is one): its exact value rounded to the significant digits.
+        char buf[64];
+        auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(asDouble), std::chars_format::scientific,
+                                 precision - 1);
         std::string_view sv(buf, static_cast<std::size_t>(res.ptr - buf));
         const std::size_t e = sv.find('e');
         d.negative = std::signbit(asDouble);
@@ -106,12 +112,12 @@ std::string FloatToStrGeneral(long double value, char sep) {
         d.exponent = exp10 + 1;
     } else {
         d = ToDecimal(value);
-        RoundDigits(d, 15);
+        RoundDigits(d, precision);
     }
     if (d.digits.empty()) return "0";
     std::string out = d.negative ? "-" : "";
     const int n = static_cast<int>(d.digits.size());
-    if (d.exponent <= 15 && d.exponent >= -4) {
+    if (d.exponent <= precision && d.exponent >= -4) {
         if (d.exponent <= 0) {
             out += '0';
             out += sep;

@@ -25,6 +25,9 @@ private:
 // General form: at most 15 significant digits, trailing zeros dropped; fixed notation for at most
 // 15 integer digits and a magnitude of at least 0.00001, otherwise "1E20" / "1,5E-7".
 std::string FloatToStrGeneral(long double value, char sep);
+// The same with `precision` significant digits (1 to 18); fixed notation for at most `precision`
+// integer digits.
+std::string FloatToStrGeneral(long double value, char sep, int precision);
 inline std::string FloatToStrGeneral(long double value) {
     return FloatToStrGeneral(value, DecimalSeparator());
 }

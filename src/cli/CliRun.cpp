@@ -160,7 +160,8 @@ TStep ParseStep(const TPageModel& page, const std::string& arg) {
         step.Kind = TStep::Press;
         step.Name = Utf8To1251(value);
         const TPageComponent* c = page.Find(step.Name);
-        if (!c || c->Kind != TComponentKind::Button) throw EUsage(Ru("нет такой кнопки: ") + step.Name);
+        if (!c || (c->Kind != TComponentKind::Button && c->Kind != TComponentKind::RadioButton))
+            throw EUsage(Ru("нет такой кнопки: ") + step.Name);
         return step;
     }
     step.Name = name;

@@ -18,6 +18,7 @@ public:
     using TPageModel::AddDateEdit;
     using TPageModel::AddFileAction;
     using TPageModel::AddInput;
+    using TPageModel::AddRadioButton;
     using TPageModel::AddRadioGroup;
     using TPageModel::AddTextGrid;
     using TPageModel::Get;
@@ -420,6 +421,28 @@ TEST(PageModel, RadioGroupAndDateEditKeepTheirState) {
     again.ApplyOptions(options);
     EXPECT_EQ(again.ItemIndex("rgMode"), 1);
     EXPECT_EQ(again.Text("edDate"), "01.02.2008");
+}
+
+// Radio buttons of one panel exclude each other; a click checks before the handler runs.
+TEST(PageModel, RadioButtonsOfAPanelExcludeEachOther) {
+    TProbePage page;
+    std::vector<std::string> seen;
+    auto probe = [&] { seen.push_back(page.Checked("rbA") ? "A" : page.Checked("rbB") ? "B" : "-"); };
+    page.AddRadioButton("rbA", "А", 1, probe);
+    page.AddRadioButton("rbB", "Б", 1, probe);
+    page.AddRadioButton("rbOther", "В", 2, nullptr);
+    page.SetChecked("rbA", true);
+    page.SetChecked("rbOther", true);
+    EXPECT_TRUE(seen.empty()) << "the program's own checks raise no handler";
+    page.Click("rbB");
+    page.Click("rbB");
+    page.Click("rbA");
+    EXPECT_EQ(seen, (std::vector<std::string>{"B", "B", "A"}));
+    EXPECT_FALSE(page.Checked("rbB"));
+    EXPECT_TRUE(page.Checked("rbOther")) << "another panel's button keeps its state";
+    page.SetVisible("rbB", false);
+    page.Click("rbB");
+    EXPECT_TRUE(page.Checked("rbA")) << "a hidden button cannot be clicked";
 }
 
 // Observers come and go; the window learns when the model is gone; whatever a handler throws at a user

@@ -5,6 +5,7 @@
 #include "widgets/PageBinding.h"
 #include "ModalGuard.h"
 #include "app/BuiltInDictionary.h"
+#include "app/PageKeyFilters.h"
 #include "common/Errors.h"
 #include "widgets/PageDateEdit.h"
 #include "widgets/PaintedIcons.h"
@@ -18,6 +19,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -50,6 +52,18 @@ public:
         AddButton("btnFail", "Ошибка", [] { throw std::runtime_error("broken"); });
         AddStatus("lbStatus");
         SetCells("sgPoints", {{"N", "X", "Y"}, {"1", "", ""}, {"2", "", ""}, {"3", "", ""}});
+    }
+    std::vector<std::string> log;
+};
+
+// Two radio buttons and a memo that types through the page's key filter.
+class TOptionPage : public TPageModel {
+public:
+    TOptionPage() {
+        AddRadioButton("rbOne", "Один", 1, [this] { log.push_back(Checked("rbOne") ? "one" : "?"); });
+        AddRadioButton("rbTwo", "Два", 1, [this] { log.push_back(Checked("rbTwo") ? "two" : "?"); });
+        Add("mmList", TComponentKind::Memo, TComponentRole::Input).Typing = ed_39_1KeyPress;
+        SetChecked("rbOne", true);
     }
     std::vector<std::string> log;
 };
@@ -149,6 +163,39 @@ private slots:
             "date 01.02.",     "date 01.02.2", "date 01.02.20", "date 01.02.200", "date 01.02.2008",
             "date 04.03.2009", "cell 2 1 7,5"};
         QCOMPARE(model.log, expected);
+    }
+
+    void radioButtonsFollowTheModelAndMemosTypeThroughTheirFilter() {
+        TOptionPage model;
+        QWidget root;
+        auto* layout = new QVBoxLayout(&root);
+        for (const char* name : {"rbOne", "rbTwo"}) {
+            auto* radio = new QRadioButton(&root);
+            radio->setObjectName(QString::fromLatin1(name));
+            layout->addWidget(radio);
+        }
+        auto* memo = new QPlainTextEdit(&root);
+        memo->setObjectName(QStringLiteral("mmList"));
+        layout->addWidget(memo);
+        new TPageBinding(&root, model);
+        root.show();
+        auto* one = root.findChild<QRadioButton*>(QStringLiteral("rbOne"));
+        auto* two = root.findChild<QRadioButton*>(QStringLiteral("rbTwo"));
+        QCOMPARE(two->text(), QRu("Два"));
+        QVERIFY(one->isChecked());
+        QTest::mouseClick(two, Qt::LeftButton, {}, QPoint(6, two->height() / 2));
+        QVERIFY(model.Checked("rbTwo") && !model.Checked("rbOne"));
+        QVERIFY(two->isChecked() && !one->isChecked());
+        model.SetChecked("rbOne", true); // the program's choice shows
+        QVERIFY(one->isChecked() && !two->isChecked());
+        QCOMPARE(model.log, std::vector<std::string>{"two"});
+
+        memo->setFocus();
+        QTest::keyClicks(memo, QStringLiteral("1,5"));
+        QTest::keyClick(memo, Qt::Key_Return);
+        QTest::keyClicks(memo, QStringLiteral("2,25"));
+        QCOMPARE(model.Text("mmList"), std::string("1.5\r\n2.25"));
+        QCOMPARE(memo->toPlainText(), QStringLiteral("1.5\n2.25"));
     }
 
     // Drawn at the device's pixels: sharp at any scaling, and square whatever box it is given.

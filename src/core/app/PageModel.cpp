@@ -36,6 +36,8 @@ const char* KindName(TComponentKind kind) {
         return "file";
     case TComponentKind::Button:
         return "button";
+    case TComponentKind::RadioButton:
+        return "option";
     }
     return "?";
 }
@@ -119,6 +121,15 @@ TPageComponent& TPageModel::AddStatus(std::string name) {
 TPageComponent& TPageModel::AddButton(std::string name, std::string label, TPageHandler onClick) {
     TPageComponent& c = Add(std::move(name), TComponentKind::Button, TComponentRole::Other);
     c.Label = Ru(label);
+    c.OnClick = std::move(onClick);
+    return c;
+}
+
+TPageComponent& TPageModel::AddRadioButton(std::string name, std::string label, int panel,
+                                           TPageHandler onClick) {
+    TPageComponent& c = Add(std::move(name), TComponentKind::RadioButton, TComponentRole::Other);
+    c.Label = Ru(label);
+    c.Panel = panel;
     c.OnClick = std::move(onClick);
     return c;
 }
@@ -423,7 +434,9 @@ void TPageModel::Select(std::string_view name, int index) {
 
 void TPageModel::Click(std::string_view name) {
     TPageComponent& c = Get(name);
-    if (!c.Visible || !c.Enabled || !c.OnClick) return;
+    if (!c.Visible || !c.Enabled) return;
+    if (c.Kind == TComponentKind::RadioButton) SetChecked(name, true);
+    if (!c.OnClick) return;
     const TPageHandler handler = c.OnClick;
     AtBoundary(handler);
 }
@@ -471,6 +484,16 @@ void TPageModel::SetErrorFont(std::string_view name, bool errorFont) {
 void TPageModel::SetTabStop(std::string_view name, bool tabStop) {
     TPageComponent& c = Get(name);
     if (Assign(c.TabStop, tabStop)) Notify(TPageEvent::State, c.Name);
+}
+
+void TPageModel::SetChecked(std::string_view name, bool checked) {
+    TPageComponent& c = Get(name);
+    if (checked && c.Kind == TComponentKind::RadioButton)
+        for (TPageComponent& other : components_)
+            if (&other != &c && other.Kind == TComponentKind::RadioButton && other.Panel == c.Panel &&
+                Assign(other.Checked, false))
+                Notify(TPageEvent::State, other.Name);
+    if (Assign(c.Checked, checked)) Notify(TPageEvent::State, c.Name);
 }
 
 void TPageModel::SetFocus(std::string_view name) {

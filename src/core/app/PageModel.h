@@ -31,7 +31,8 @@ enum class TComponentKind {
     DateEdit,    // a date typed and shown as DD.MM.YYYY, with a calendar in the window
     Grid,        // a table: a dataset's records, or rows of text cells
     FileAction,  // a button that asks for a file name, then opens or saves it
-    Button
+    Button,
+    RadioButton // a button that stays checked: a click checks it and clears the others of its panel
 };
 // Lists and radio groups: items with a selected index.
 inline bool IsListKind(TComponentKind kind) {
@@ -93,6 +94,7 @@ struct TPageComponent {
     bool Enabled = true;
     bool ReadOnly = false;
     bool TabStop = true;
+    bool Checked = false;    // radio buttons
     bool ErrorFont = false;  // the text is painted in the error colour
     bool Persistent = false; // kept in the options file under the component's name
     int Panel = 0;           // Enter moves to the next input of the same panel
@@ -144,7 +146,7 @@ public:
     // Focuses the list and selects the item; OnChange when the index changes. Throws EZeltaError when
     // the index is not one of the items.
     void Select(std::string_view name, int index);
-    // Clicks a button (nothing happens when it is disabled or hidden).
+    // Clicks a button (nothing happens when it is disabled or hidden); a radio button is checked first.
     void Click(std::string_view name);
     // Whether the user can enter or choose something in the component now: shown, enabled, writable.
     bool Accepts(std::string_view name) const;
@@ -188,6 +190,9 @@ public:
     void SetReadOnly(std::string_view name, bool readOnly);
     void SetErrorFont(std::string_view name, bool errorFont);
     void SetTabStop(std::string_view name, bool tabStop);
+    // Radio buttons: checking one clears the other radio buttons of its panel. No handler is raised.
+    void SetChecked(std::string_view name, bool checked);
+    bool Checked(std::string_view name) const { return Component(name).Checked; }
 
     // Focus: the name of the focused component, empty when none. SetFocus raises the OnEnter of a
     // component that was not focused.
@@ -262,6 +267,8 @@ protected:
     // A status label, its text printed by zcalc run.
     TPageComponent& AddStatus(std::string name);
     TPageComponent& AddButton(std::string name, std::string label, TPageHandler onClick);
+    // A radio button; those of one panel (`panel`) exclude each other.
+    TPageComponent& AddRadioButton(std::string name, std::string label, int panel, TPageHandler onClick);
     TPageComponent& AddList(std::string name, std::string label, std::vector<std::string> items,
                             TPageHandler onChange);
     TPageComponent& AddRadioGroup(std::string name, std::string label, std::vector<std::string> items,

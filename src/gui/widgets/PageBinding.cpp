@@ -224,6 +224,24 @@ public:
     }
 };
 
+// A radio button of its own (not one of a radio group's items): checked as the model says.
+class TRadioButtonAdapter : public TWidgetAdapter {
+public:
+    bool Accepts(TComponentKind kind) const override { return kind == TComponentKind::RadioButton; }
+    void Connect(TPageBinding& binding, const TPageComponent& c, QWidget* w) const override {
+        // The radio buttons of one model panel are siblings: Qt's exclusivity agrees with the model's.
+        auto* radio = static_cast<QRadioButton*>(w);
+        const std::string name = c.Name;
+        QObject::connect(radio, &QAbstractButton::clicked, &binding,
+                         [&binding, name] { binding.UserClick(name); });
+    }
+    void Show(TPageBinding&, const TPageComponent& c, QWidget* w) const override {
+        auto* radio = static_cast<QRadioButton*>(w);
+        if (radio->text().isEmpty() && !c.Label.empty()) radio->setText(Qs(c.Label));
+        radio->setChecked(c.Checked);
+    }
+};
+
 std::map<std::string, std::unique_ptr<TWidgetAdapter>>& Adapters() {
     static std::map<std::string, std::unique_ptr<TWidgetAdapter>> adapters = [] {
         std::map<std::string, std::unique_ptr<TWidgetAdapter>> a;
@@ -236,6 +254,7 @@ std::map<std::string, std::unique_ptr<TWidgetAdapter>>& Adapters() {
         a["zc::TZeltaChemFLabel"] = std::make_unique<TFormulaLabelAdapter>();
         a["QLabel"] = std::make_unique<TLabelAdapter>();
         a["QAbstractButton"] = std::make_unique<TButtonAdapter>();
+        a["QRadioButton"] = std::make_unique<TRadioButtonAdapter>();
         a["zc::TPageDateEdit"] = MakeDateEditAdapter();
         a["QTableView"] = MakeGridAdapter();
         return a;
@@ -377,6 +396,29 @@ bool EditsText(const QKeyEvent* key) {
 
 } // namespace
 
+bool TPageBinding::TypeFiltered(const std::string& name, QObject* watched, const QKeyEvent* key) {
+    // Text edits and memos type through their component's key filter ("," becomes "." in the
+    // measurement lists); decimal edits show "." whatever is typed on their own.
+    const TPageComponent& c = model_.Component(name);
+    if (c.Kind != TComponentKind::Memo && c.Kind != TComponentKind::Edit) return false;
+    if (!c.Typing || key->text().isEmpty() || !key->text().at(0).isPrint()) return false;
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (mods != Qt::NoModifier) return false;
+    const QString typed = Qs(c.Typing(FromQs(key->text())));
+    if (typed == key->text()) return false;
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(watched)) {
+        if (memo->isReadOnly()) return false;
+        memo->insertPlainText(typed);
+        return true;
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
+        if (edit->isReadOnly()) return false;
+        edit->insert(typed);
+        return true;
+    }
+    return false;
+}
+
 bool TPageBinding::IsSwappedResult(const std::string& name) const {
     const TPageComponent& c = model_.Component(name);
     return c.Kind == TComponentKind::DecimalEdit && c.Role != TComponentRole::Result && !c.TabStop;
@@ -392,6 +434,9 @@ bool TPageBinding::eventFilter(QObject* watched, QEvent* event) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         const bool visit = IsSwappedResult(name) && reason != Qt::MouseFocusReason;
         if (!visit && !model_.IsFocused(name)) model_.UserFocus(name);
+    } else if (event->type() == QEvent::KeyPress &&
+               TypeFiltered(name, watched, static_cast<QKeyEvent*>(event))) {
+        return true;
     } else if (event->type() == QEvent::KeyPress && !model_.IsFocused(name) && IsSwappedResult(name) &&
                EditsText(static_cast<QKeyEvent*>(event))) {
         // Typed into: it becomes the input before the key lands, as a click would have made it.

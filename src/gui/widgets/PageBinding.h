@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 
+class QKeyEvent;
 class QWidget;
 
 namespace zc {
@@ -73,6 +74,8 @@ private:
     void ShowMessages();
     // An input edit the model keeps out of the tab order: it shows a result until it is entered.
     bool IsSwappedResult(const std::string& name) const;
+    // Types a key through the component's key filter when that changes it; true when it did.
+    bool TypeFiltered(const std::string& name, QObject* watched, const QKeyEvent* key);
     bool ModelAlive() const { return !lifetime_.expired(); }
 
     TPageModel& model_;

@@ -38,6 +38,8 @@ const char* KindName(TComponentKind kind) {
         return "button";
     case TComponentKind::RadioButton:
         return "option";
+    case TComponentKind::Panel:
+        return "panel";
     }
     return "?";
 }
@@ -122,6 +124,12 @@ TPageComponent& TPageModel::AddButton(std::string name, std::string label, TPage
     TPageComponent& c = Add(std::move(name), TComponentKind::Button, TComponentRole::Other);
     c.Label = Ru(label);
     c.OnClick = std::move(onClick);
+    return c;
+}
+
+TPageComponent& TPageModel::AddPanel(std::string name) {
+    TPageComponent& c = Add(std::move(name), TComponentKind::Panel, TComponentRole::Other);
+    c.TabStop = false;
     return c;
 }
 
@@ -484,6 +492,10 @@ void TPageModel::SetErrorFont(std::string_view name, bool errorFont) {
 void TPageModel::SetTabStop(std::string_view name, bool tabStop) {
     TPageComponent& c = Get(name);
     if (Assign(c.TabStop, tabStop)) Notify(TPageEvent::State, c.Name);
+}
+
+void TPageModel::SetHelpTopic(int topic) {
+    if (Assign(helpTopic_, topic)) Notify(TPageEvent::Help, "");
 }
 
 void TPageModel::SetChecked(std::string_view name, bool checked) {

@@ -32,7 +32,8 @@ enum class TComponentKind {
     Grid,        // a table: a dataset's records, or rows of text cells
     FileAction,  // a button that asks for a file name, then opens or saves it
     Button,
-    RadioButton // a button that stays checked: a click checks it and clears the others of its panel
+    RadioButton, // a button that stays checked: a click checks it and clears the others of its panel
+    Panel        // a part of the page that is shown or hidden as a whole
 };
 // Lists and radio groups: items with a selected index.
 inline bool IsListKind(TComponentKind kind) {
@@ -110,7 +111,7 @@ struct TPageComponent {
 };
 
 // What changed, for the widget binding. Cells: a text grid's cells.
-enum class TPageEvent { Text, Items, State, Focus, Message, Cells };
+enum class TPageEvent { Text, Items, State, Focus, Message, Cells, Help };
 using TPageObserver = std::function<void(TPageEvent event, const std::string& name)>;
 
 class TPageModel {
@@ -202,6 +203,10 @@ public:
     // Where Enter moves from `name`: the next input of the same panel in tab order that can take the
     // focus (wrapping round); empty when there is none.
     std::string NextInput(std::string_view name) const;
+    // The help page for the page as it is now; 0: the one the page list gives. Help is reported with
+    // an empty name.
+    int HelpTopic() const { return helpTopic_; }
+    void SetHelpTopic(int topic);
     // The page became the active page of the main window.
     virtual void PageActivated() {}
 
@@ -267,6 +272,7 @@ protected:
     // A status label, its text printed by zcalc run.
     TPageComponent& AddStatus(std::string name);
     TPageComponent& AddButton(std::string name, std::string label, TPageHandler onClick);
+    TPageComponent& AddPanel(std::string name);
     // A radio button; those of one panel (`panel`) exclude each other.
     TPageComponent& AddRadioButton(std::string name, std::string label, int panel, TPageHandler onClick);
     TPageComponent& AddList(std::string name, std::string label, std::vector<std::string> items,
@@ -293,6 +299,7 @@ private:
     std::map<std::string, TPageComponent*, std::less<>> byName_;
     std::vector<const TPageComponent*> running_; // handlers under way, innermost last
     std::string focused_;
+    int helpTopic_ = 0;
     std::vector<std::string> messages_;
     std::map<int, TPageObserver> observers_;
     int nextObserver_ = 1;

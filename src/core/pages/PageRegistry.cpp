@@ -1,10 +1,12 @@
 #include "pages/PageRegistry.h"
 
-#include "math/PolynomPage.h"
 #include "chem/MolWeightPage.h"
 #include "common/Errors.h"
 #include "common/Text1251.h"
+#include "corrosion/DeWaardPage.h"
+#include "corrosion/Gost9514Page.h"
 #include "data/ZeltaPack.h"
+#include "math/PolynomPage.h"
 #include "pipeline/BatchPumpingPage.h"
 #include "pipeline/HeatTransferPage.h"
 #include "pipeline/PipeStrengthPage.h"
@@ -56,6 +58,13 @@ const std::vector<TPageInfo> kPages = {
      "аппроксимация точек шестью моделями (страница \"Математика\")",
      "таблица точек: StringGrid1=@ФАЙЛ (строка файла - X;Y), затем press=ApprBtn;\n"
      "продолжение: edData1 (шаг), edData2 (предел), press=btnExtr", Make<TPolynomPage>},
+    {"TabSheet10", "TabSheet9", "Обработка результатов контроля коррозии по ГОСТ 9.514-99", 5013, "gost9514",
+     "обработка результатов контроля коррозии по ГОСТ 9.514-99 (\"Коррозия\")",
+     "режим: press=mat_1_mode1 (средняя скорость) или press=mat_1_mode2 (ингибитор);\n"
+     "результаты измерений: mat_1_Memo=@ФАЙЛ (по одному в строке), затем press=mat_1_Start",
+     Make<TGost9514Page>},
+    {"TabSheet10", "TabSheet8", "Расчет скорости  коррозии по де-Ваарду-Мильямсу (с учетом потока)", 5014,
+     "dewaard", "скорость углекислотной коррозии по де-Ваарду-Мильямсу", "", Make<TDeWaardPage>},
     {"TabSheet16", "TabSheet17", "Расчеты коэффициента теплопередачи", 5116, "heat",
      "коэффициент теплопередачи (\"Расчеты для трубопроводов\")", "", Make<THeatTransferPage>},
     {"TabSheet16", "TabSheet2", "Расчеты на прочность по РД 39-132-94", 5116, "strength",

@@ -1,9 +1,10 @@
 #include "app/PageViews.h"
 
-#include "math/PolynomView.h"
 #include "calc/CalculatorPage.h"
 #include "chem/MolWeightView.h"
 #include "chem/PeriodicTablePage.h"
+#include "corrosion/CorrosionViews.h"
+#include "math/PolynomView.h"
 #include "pipeline/PipelineViews.h"
 #include "units/UnitsPage.h"
 
@@ -24,6 +25,8 @@ const std::pair<std::string_view, TPageViewFactory> kViews[] = {
     {"tsSubstance", View<TMolWeightView, TMolWeightPage>},
     {"taMendel", [](const TPageViewContext& c) -> QWidget* { return new TPeriodicTablePage(c.Parent); }},
     {"tsPolinom", View<TPolynomView, TPolynomPage>},
+    {"TabSheet9", View<TGost9514View, TGost9514Page>},
+    {"TabSheet8", View<TDeWaardView, TDeWaardPage>},
     {"TabSheet17", View<THeatTransferView, THeatTransferPage>},
     {"TabSheet2", View<TPipeStrengthView, TPipeStrengthPage>},
     {"TabSheet3", View<TBatchPumpingView, TBatchPumpingPage>},

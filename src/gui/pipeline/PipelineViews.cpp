@@ -1,11 +1,9 @@
 #include "pipeline/PipelineViews.h"
 
-#include "widgets/PageBinding.h"
 #include "widgets/PageRows.h"
 #include "widgets/QtText.h"
 #include "widgets/ZeltaChemicalEdits.h"
 #include "widgets/ZeltaChemicalLabels.h"
-#include "widgets/ZeltaChemicalNav.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -14,18 +12,6 @@
 #include <QLabel>
 
 namespace zc {
-namespace {
-
-// The scroll area around a page's panel, bound to the model once the panel is complete.
-void Finish(QScrollArea* view, QWidget* panel, TPageModel& model) {
-    view->setWidgetResizable(true);
-    view->setFrameShape(QFrame::NoFrame);
-    view->setWidget(panel);
-    new TPageBinding(panel, model);
-    TEnterNavigator::Install(panel);
-}
-
-} // namespace
 
 THeatTransferView::THeatTransferView(THeatTransferPage& model, QWidget* parent) : QScrollArea(parent) {
     using namespace heat;
@@ -33,15 +19,15 @@ THeatTransferView::THeatTransferView(THeatTransferPage& model, QWidget* parent) 
     page->setObjectName(QStringLiteral("pnHeat"));
     QGridLayout* grid = PageGrid(page);
     int row = 0;
-    for (const char* name :
-         {kStartTemp, kEndTemp, kGroundTemp, kLength, kDiameter, kFlow, kDensity, kWaterCut, kOilHeatCapacity})
+    for (const char* name : {kStartTemp, kEndTemp, kGroundTemp, kLength, kDiameter, kFlow, kDensity,
+                             kWaterCut, kOilHeatCapacity})
         AddComponentRow(grid, row++, page, model.Component(name));
     grid->addWidget(Rule(page), row++, 0, 1, 4);
     for (const char* name : {kMixHeatCapacity, kCoefficient})
         AddComponentRow(grid, row++, page, model.Component(name));
     grid->setColumnStretch(4, 1);
     grid->setRowStretch(row, 1);
-    Finish(this, page, model);
+    FinishPageView(this, page, model);
 }
 
 TPipeStrengthView::TPipeStrengthView(TPipeStrengthPage& model, QWidget* parent) : QScrollArea(parent) {
@@ -102,7 +88,7 @@ TPipeStrengthView::TPipeStrengthView(TPipeStrengthPage& model, QWidget* parent) 
                              "меняет их местами"));
     grid->setColumnStretch(4, 1);
     grid->setRowStretch(row, 1);
-    Finish(this, page, model);
+    FinishPageView(this, page, model);
 }
 
 TBatchPumpingView::TBatchPumpingView(TBatchPumpingPage& model, QWidget* parent) : QScrollArea(parent) {
@@ -111,7 +97,8 @@ TBatchPumpingView::TBatchPumpingView(TBatchPumpingPage& model, QWidget* parent) 
     page->setObjectName(QStringLiteral("pnBatch"));
     QGridLayout* grid = PageGrid(page);
     int row = 0;
-    for (const char* name : {kLength, kDiameter, kFlow}) AddComponentRow(grid, row++, page, model.Component(name));
+    for (const char* name : {kLength, kDiameter, kFlow})
+        AddComponentRow(grid, row++, page, model.Component(name));
     grid->addWidget(Caption(page, QRu("Кинематическая вязкость компонентов последовательно\n"
                                       "перекачиваемых продуктов")),
                     row++, 0, 1, 5);
@@ -138,7 +125,7 @@ TBatchPumpingView::TBatchPumpingView(TBatchPumpingPage& model, QWidget* parent) 
     grid->addWidget(error, row++, 0, 1, 5);
     grid->setColumnStretch(4, 1);
     grid->setRowStretch(row, 1);
-    Finish(this, page, model);
+    FinishPageView(this, page, model);
 }
 
 } // namespace zc

@@ -2,6 +2,7 @@
 
 #include "common/Errors.h"
 #include "widgets/FileDialogs.h"
+#include "widgets/HelpWindow.h"
 #include "widgets/PageDateEdit.h"
 #include "widgets/PageGrid.h"
 #include "widgets/QtText.h"
@@ -229,7 +230,8 @@ class TRadioButtonAdapter : public TWidgetAdapter {
 public:
     bool Accepts(TComponentKind kind) const override { return kind == TComponentKind::RadioButton; }
     void Connect(TPageBinding& binding, const TPageComponent& c, QWidget* w) const override {
-        // The radio buttons of one model panel are siblings: Qt's exclusivity agrees with the model's.
+        // The radio buttons of one model panel are siblings or one button group: Qt's exclusivity agrees
+        // with the model's.
         auto* radio = static_cast<QRadioButton*>(w);
         const std::string name = c.Name;
         QObject::connect(radio, &QAbstractButton::clicked, &binding,
@@ -240,6 +242,14 @@ public:
         if (radio->text().isEmpty() && !c.Label.empty()) radio->setText(Qs(c.Label));
         radio->setChecked(c.Checked);
     }
+};
+
+// A part of the page: only shown or hidden, enabled or not, as every component is.
+class TPanelAdapter : public TWidgetAdapter {
+public:
+    bool Accepts(TComponentKind kind) const override { return kind == TComponentKind::Panel; }
+    void Connect(TPageBinding&, const TPageComponent&, QWidget*) const override {}
+    void Show(TPageBinding&, const TPageComponent&, QWidget*) const override {}
 };
 
 std::map<std::string, std::unique_ptr<TWidgetAdapter>>& Adapters() {
@@ -255,6 +265,7 @@ std::map<std::string, std::unique_ptr<TWidgetAdapter>>& Adapters() {
         a["QLabel"] = std::make_unique<TLabelAdapter>();
         a["QAbstractButton"] = std::make_unique<TButtonAdapter>();
         a["QRadioButton"] = std::make_unique<TRadioButtonAdapter>();
+        a["QWidget"] = std::make_unique<TPanelAdapter>();
         a["zc::TPageDateEdit"] = MakeDateEditAdapter();
         a["QTableView"] = MakeGridAdapter();
         return a;
@@ -306,6 +317,7 @@ TPageBinding::TPageBinding(QWidget* root, TPageModel& model, std::initializer_li
         },
         this);
     Refresh();
+    ShowHelpTopic();
     // Messages raised while the model was made, before any window showed it.
     ShowMessages();
 }
@@ -363,6 +375,11 @@ void TPageBinding::ToWidget(const TPageComponent& c) {
     syncing_ = was;
 }
 
+void TPageBinding::ShowHelpTopic() {
+    // The page's own help now (a mode of the page with a help of its own) before its tab's.
+    SetHelpContext(root_, model_.HelpTopic());
+}
+
 void TPageBinding::ShowMessages() {
     // Shown once the model's handler is over, as the program's message box.
     for (const std::string& text : model_.TakeMessages()) ShowMessageBoxLater(text, this);
@@ -371,6 +388,10 @@ void TPageBinding::ShowMessages() {
 void TPageBinding::Update(TPageEvent event, const std::string& name) {
     if (event == TPageEvent::Message) {
         ShowMessages();
+        return;
+    }
+    if (event == TPageEvent::Help) {
+        ShowHelpTopic();
         return;
     }
     QWidget* w = Widget(name);

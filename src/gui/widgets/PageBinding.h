@@ -74,6 +74,7 @@ private:
     void ShowMessages();
     // An input edit the model keeps out of the tab order: it shows a result until it is entered.
     bool IsSwappedResult(const std::string& name) const;
+    void ShowHelpTopic();
     // Types a key through the component's key filter when that changes it; true when it did.
     bool TypeFiltered(const std::string& name, QObject* watched, const QKeyEvent* key);
     bool ModelAlive() const { return !lifetime_.expired(); }

@@ -1,8 +1,10 @@
 #include "widgets/PageRows.h"
 
+#include "widgets/PageBinding.h"
 #include "widgets/QtText.h"
 #include "widgets/ZeltaChemicalEdits.h"
 #include "widgets/ZeltaChemicalLabels.h"
+#include "widgets/ZeltaChemicalNav.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -48,6 +50,12 @@ QWidget* SymbolWidget(QWidget* parent, const std::string& symbol) {
         QLabel* plain = Caption(parent, Qs(symbol));
         plain->setFont(SymbolFont(parent));
         return plain;
+    }
+    if (symbol.find('#') != std::string::npos) {
+        // Latin indexes ("V#dcorr#"), which the formula label would not lower.
+        TZtUniLabel* marked = UnitLabel(parent, Qs(symbol));
+        marked->setFont(SymbolFont(parent));
+        return marked;
     }
     return FormulaLabel(parent, Qs(symbol));
 }
@@ -101,6 +109,14 @@ QWidget* Scrolled(QWidget* content, QWidget* parent) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(content);
     return scroll;
+}
+
+void FinishPageView(QScrollArea* view, QWidget* panel, TPageModel& model) {
+    view->setWidgetResizable(true);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setWidget(panel);
+    new TPageBinding(panel, model);
+    TEnterNavigator::Install(panel);
 }
 
 } // namespace zc

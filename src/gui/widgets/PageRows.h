@@ -9,6 +9,7 @@ class QFont;
 class QFrame;
 class QGridLayout;
 class QLabel;
+class QScrollArea;
 class QWidget;
 
 namespace zc {
@@ -28,7 +29,8 @@ TZeltaChemFLabel* FormulaLabel(QWidget* parent, const QString& caption, bool sym
 // A unit with raised powers in the markup of the unit labels ("кг/м#u3#").
 TZtUniLabel* UnitLabel(QWidget* parent, const QString& caption);
 // The symbol or unit widget for a declared text: "\0C" units are formula labels, other units unit
-// labels; a symbol ending in ":" (which the formula label cannot draw) a plain label in the symbols' font.
+// labels; a symbol ending in ":" (which the formula label cannot draw) a plain label in the symbols' font,
+// a symbol in the unit labels' markup ("V#dcorr#") a unit label in the symbols' font.
 QWidget* SymbolWidget(QWidget* parent, const std::string& symbol);
 QWidget* UnitWidget(QWidget* parent, const std::string& unit);
 // A decimal edit named `name`, wide enough for a number with its decimals at any font size.
@@ -41,5 +43,8 @@ void AddRow(QGridLayout* grid, int row, QWidget* caption, QWidget* symbol, QWidg
 TChDecEdit* AddComponentRow(QGridLayout* grid, int row, QWidget* parent, const TPageComponent& c);
 // The page's contents in a scroll area: at a large scale the page scrolls rather than clips.
 QWidget* Scrolled(QWidget* content, QWidget* parent);
+// A page view made whole: `panel`, with every widget of the model in it, becomes the view's scrolled
+// widget, is bound to the model and moves on Enter to the next input.
+void FinishPageView(QScrollArea* view, QWidget* panel, TPageModel& model);
 
 } // namespace zc

@@ -36,6 +36,8 @@ const char* KindName(TComponentKind kind) {
         return "file";
     case TComponentKind::Button:
         return "button";
+    case TComponentKind::Panel:
+        return "panel";
     }
     return "?";
 }

@@ -31,7 +31,8 @@ enum class TComponentKind {
     DateEdit,    // a date typed and shown as DD.MM.YYYY, with a calendar in the window
     Grid,        // a table: a dataset's records, or rows of text cells
     FileAction,  // a button that asks for a file name, then opens or saves it
-    Button
+    Button,
+    Panel // a box of other components, shown or hidden as a whole
 };
 // Lists and radio groups: items with a selected index.
 inline bool IsListKind(TComponentKind kind) {

@@ -1,10 +1,11 @@
 #include "pages/PageRegistry.h"
 
-#include "math/PolynomPage.h"
 #include "chem/MolWeightPage.h"
 #include "common/Errors.h"
 #include "common/Text1251.h"
+#include "corrosion/HenryPage.h"
 #include "data/ZeltaPack.h"
+#include "math/PolynomPage.h"
 #include "pipeline/BatchPumpingPage.h"
 #include "pipeline/HeatTransferPage.h"
 #include "pipeline/PipeStrengthPage.h"
@@ -56,6 +57,10 @@ const std::vector<TPageInfo> kPages = {
      "аппроксимация точек шестью моделями (страница \"Математика\")",
      "таблица точек: StringGrid1=@ФАЙЛ (строка файла - X;Y), затем press=ApprBtn;\n"
      "продолжение: edData1 (шаг), edData2 (предел), press=btnExtr", Make<TPolynomPage>},
+    {"TabSheet10", "TabSheet7", "Пересчеты концентраций агрессивных газов по закону Генри", 5006, "henry",
+     "концентрации H2S, CO2 и O2 в газе и в воде по закону Генри (\"Коррозия\")",
+     "направление: rgHim_5=0 - из газа в воду, rgHim_5=1 - из воды в газ;\n"
+     "пересчет после каждого введенного значения, кнопки нет", Make<THenryPage>},
     {"TabSheet16", "TabSheet17", "Расчеты коэффициента теплопередачи", 5116, "heat",
      "коэффициент теплопередачи (\"Расчеты для трубопроводов\")", "", Make<THeatTransferPage>},
     {"TabSheet16", "TabSheet2", "Расчеты на прочность по РД 39-132-94", 5116, "strength",

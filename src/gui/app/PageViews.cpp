@@ -1,9 +1,10 @@
 #include "app/PageViews.h"
 
-#include "math/PolynomView.h"
 #include "calc/CalculatorPage.h"
 #include "chem/MolWeightView.h"
 #include "chem/PeriodicTablePage.h"
+#include "corrosion/HenryView.h"
+#include "math/PolynomView.h"
 #include "pipeline/PipelineViews.h"
 #include "units/UnitsPage.h"
 
@@ -24,6 +25,7 @@ const std::pair<std::string_view, TPageViewFactory> kViews[] = {
     {"tsSubstance", View<TMolWeightView, TMolWeightPage>},
     {"taMendel", [](const TPageViewContext& c) -> QWidget* { return new TPeriodicTablePage(c.Parent); }},
     {"tsPolinom", View<TPolynomView, TPolynomPage>},
+    {"TabSheet7", View<THenryView, THenryPage>},
     {"TabSheet17", View<THeatTransferView, THeatTransferPage>},
     {"TabSheet2", View<TPipeStrengthView, TPipeStrengthPage>},
     {"TabSheet3", View<TBatchPumpingView, TBatchPumpingPage>},

@@ -102,8 +102,8 @@ THenryPage::THenryPage() {
         return [this, sender] { ed_h2s_CChange(sender); };
     };
     TPageComponent& direction = AddRadioGroup(
-        kDirection, "", {"Расчет концентрации в жидкости", "Расчет концентрации в газовой фазе"},
-        [this] { rgHim_5Click(); });
+        kDirection, "Направление пересчета",
+        {"Расчет концентрации в жидкости", "Расчет концентрации в газовой фазе"}, [this] { rgHim_5Click(); });
     direction.ItemIndex = 0;
     direction.Persistent = false; // every start is from the gas to water
     AddInput(kPressure, "Рабочее давление", "Pраб", "атм.", change(kPressure)).Typing = ed_39_1KeyPress;

@@ -11,11 +11,13 @@
 #include "widgets/PaintedIcons.h"
 #include "widgets/QtText.h"
 #include "widgets/ZeltaChemicalEdits.h"
+#include "widgets/ZeltaChemicalLabels.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialog>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -51,6 +53,8 @@ public:
                       [this](const std::string& path) { log.push_back("save " + path); });
         AddButton("btnFail", "Ошибка", [] { throw std::runtime_error("broken"); });
         AddStatus("lbStatus");
+        Add("ulUnit", TComponentKind::Label, TComponentRole::Other).Text = Ru("г/м#u3#");
+        Add("pnBox", TComponentKind::Panel, TComponentRole::Other);
         SetCells("sgPoints", {{"N", "X", "Y"}, {"1", "", ""}, {"2", "", ""}, {"3", "", ""}});
     }
     std::vector<std::string> log;
@@ -84,6 +88,8 @@ QWidget* ProbeWidgets() {
     add(new QPushButton, "btnSave");
     add(new QPushButton, "btnFail");
     add(new QLabel, "lbStatus");
+    add(new TZtUniLabel, "ulUnit");
+    add(new QFrame, "pnBox");
     return root;
 }
 
@@ -156,6 +162,15 @@ private slots:
         QCOMPARE(root->findChild<QLabel*>(QStringLiteral("lbStatus"))->text(), QRu("готово"));
         model.SetVisible("lbStatus", false);
         QVERIFY(root->findChild<QLabel*>(QStringLiteral("lbStatus"))->isHidden());
+        // A unit label shows its markup as the page changes it; a panel is shown or hidden as a whole.
+        auto* unit = root->findChild<TZtUniLabel*>(QStringLiteral("ulUnit"));
+        QCOMPARE(Qs(unit->Caption()), QRu("г/м#u3#"));
+        model.SetText("ulUnit", Ru("мг/л"));
+        QCOMPARE(Qs(unit->Caption()), QRu("мг/л"));
+        auto* box = root->findChild<QFrame*>(QStringLiteral("pnBox"));
+        QVERIFY(box->isVisible());
+        model.SetVisible("pnBox", false);
+        QVERIFY(box->isHidden());
 
         const std::vector<std::string> expected{
             "number 1",        "number 1.",    "number 1.5",    "radio 2",        "list",
@@ -229,7 +244,9 @@ private slots:
             const char* name;
             QWidget* (*make)();
         } cases[] = {
-            {"edNumber", [] { return static_cast<QWidget*>(new QSlider); }},   // no adapter at all
+            {"edNumber", [] { return static_cast<QWidget*>(new QSlider); }},   // no adapter of its own
+            {"pnBox", [] { return static_cast<QWidget*>(new QLabel); }},       // a label for a panel
+            {"lbStatus", [] { return static_cast<QWidget*>(new QFrame); }},    // a panel for a label
             {"sgPoints", [] { return static_cast<QWidget*>(new QLineEdit); }}, // an edit for a grid
             {"rgMode", [] { return static_cast<QWidget*>(new QComboBox); }},   // a combo for radio buttons
             {"edDate", [] { return static_cast<QWidget*>(new TChDecEdit); }},  // a number for a date

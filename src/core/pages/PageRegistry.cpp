@@ -5,6 +5,7 @@
 #include "common/Text1251.h"
 #include "corrosion/DeWaardPage.h"
 #include "corrosion/Gost9514Page.h"
+#include "corrosion/HenryPage.h"
 #include "data/ZeltaPack.h"
 #include "math/PolynomPage.h"
 #include "pipeline/BatchPumpingPage.h"
@@ -65,6 +66,10 @@ const std::vector<TPageInfo> kPages = {
      Make<TGost9514Page>},
     {"TabSheet10", "TabSheet8", "Расчет скорости  коррозии по де-Ваарду-Мильямсу (с учетом потока)", 5014,
      "dewaard", "скорость углекислотной коррозии по де-Ваарду-Мильямсу", "", Make<TDeWaardPage>},
+    {"TabSheet10", "TabSheet7", "Пересчеты концентраций агрессивных газов по закону Генри", 5006, "henry",
+     "концентрации H2S, CO2 и O2 в газе и в воде по закону Генри (\"Коррозия\")",
+     "направление: rgHim_5=0 - из газа в воду, rgHim_5=1 - из воды в газ;\n"
+     "пересчет после каждого введенного значения, кнопки нет", Make<THenryPage>},
     {"TabSheet16", "TabSheet17", "Расчеты коэффициента теплопередачи", 5116, "heat",
      "коэффициент теплопередачи (\"Расчеты для трубопроводов\")", "", Make<THeatTransferPage>},
     {"TabSheet16", "TabSheet2", "Расчеты на прочность по РД 39-132-94", 5116, "strength",

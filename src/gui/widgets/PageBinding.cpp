@@ -195,6 +195,17 @@ public:
     }
 };
 
+// A unit label whose markup the page changes ("г/м#u3#" or "мг/л").
+class TUnitLabelAdapter : public TWidgetAdapter {
+public:
+    bool Accepts(TComponentKind kind) const override { return kind == TComponentKind::Label; }
+    void Connect(TPageBinding&, const TPageComponent&, QWidget*) const override {}
+    void Show(TPageBinding&, const TPageComponent& c, QWidget* w) const override {
+        auto* label = static_cast<TZtUniLabel*>(w);
+        if (label->Caption() != c.Text) label->SetCaption(c.Text);
+    }
+};
+
 class TLabelAdapter : public TWidgetAdapter {
 public:
     bool Accepts(TComponentKind kind) const override { return kind == TComponentKind::Label; }
@@ -262,12 +273,14 @@ std::map<std::string, std::unique_ptr<TWidgetAdapter>>& Adapters() {
         a["QComboBox"] = std::make_unique<TComboAdapter>();
         a["QGroupBox"] = std::make_unique<TRadioGroupAdapter>();
         a["zc::TZeltaChemFLabel"] = std::make_unique<TFormulaLabelAdapter>();
+        a["zc::TZtUniLabel"] = std::make_unique<TUnitLabelAdapter>();
         a["QLabel"] = std::make_unique<TLabelAdapter>();
         a["QAbstractButton"] = std::make_unique<TButtonAdapter>();
         a["QRadioButton"] = std::make_unique<TRadioButtonAdapter>();
-        a["QWidget"] = std::make_unique<TPanelAdapter>();
         a["zc::TPageDateEdit"] = MakeDateEditAdapter();
         a["QTableView"] = MakeGridAdapter();
+        // Any widget without an adapter of its own can be a panel, and only a panel.
+        a["QWidget"] = std::make_unique<TPanelAdapter>();
         return a;
     }();
     return adapters;

@@ -228,10 +228,16 @@ void TZeltaCalcForm::BuildPages() {
                 auto* inner = new QTabWidget(page);
                 inner->setObjectName(QString::fromUtf8(tab.Inner.data(), static_cast<int>(tab.Inner.size())));
                 outer->addWidget(inner);
-                for (const TPageInfo* info : pages)
-                    inner->addTab(
-                        NewSlot(*info, inner),
-                        QString::fromUtf8(info->Caption.data(), static_cast<int>(info->Caption.size())));
+                // Long captions (five tabs of the corrosion page) are shortened to fit rather than
+                // scrolled out of sight; the whole caption is the tab's tip.
+                inner->setElideMode(Qt::ElideRight);
+                inner->setUsesScrollButtons(false);
+                for (const TPageInfo* info : pages) {
+                    const QString caption =
+                        QString::fromUtf8(info->Caption.data(), static_cast<int>(info->Caption.size()));
+                    const int index = inner->addTab(NewSlot(*info, inner), caption);
+                    inner->setTabToolTip(index, caption);
+                }
                 connect(inner, &QTabWidget::currentChanged, this, [this, inner] {
                     if (pages_ && inner->isVisible()) PageShown(inner->currentWidget());
                 });

@@ -3,6 +3,7 @@
 #include "chem/MolWeightPage.h"
 #include "common/Errors.h"
 #include "common/Text1251.h"
+#include "corrosion/CouponsPage.h"
 #include "corrosion/DeWaardPage.h"
 #include "corrosion/Gost9514Page.h"
 #include "data/ZeltaPack.h"
@@ -65,6 +66,10 @@ const std::vector<TPageInfo> kPages = {
      Make<TGost9514Page>},
     {"TabSheet10", "TabSheet8", "Расчет скорости  коррозии по де-Ваарду-Мильямсу (с учетом потока)", 5014,
      "dewaard", "скорость углекислотной коррозии по де-Ваарду-Мильямсу", "", Make<TDeWaardPage>},
+    {"TabSheet10", "tsCorrView", "Расчет скорости коррозии по образцам", 5017, "coupons",
+     "скорость коррозии по образцам-свидетелям (\"Коррозия\")",
+     "таблица образцов: cv_table=@ФАЙЛ (строка файла - начальная;конечная масса, г),\n"
+     "даты cbDateSet, cbDateSn - ДД.ММ.ГГГГ, затем press=bGrCalc", Make<TCorrViewPage>},
     {"TabSheet16", "TabSheet17", "Расчеты коэффициента теплопередачи", 5116, "heat",
      "коэффициент теплопередачи (\"Расчеты для трубопроводов\")", "", Make<THeatTransferPage>},
     {"TabSheet16", "TabSheet2", "Расчеты на прочность по РД 39-132-94", 5116, "strength",

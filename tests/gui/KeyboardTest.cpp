@@ -45,6 +45,8 @@ bool IsControl(const QWidget* w) {
     if (qobject_cast<const QTabBar*>(w) || qobject_cast<const QTabBar*>(w->parentWidget())) return false;
     // A table's headers and corner button are parts of the table, reached with it.
     if (qobject_cast<const QAbstractItemView*>(w->parentWidget())) return false;
+    // So are a line edit's own buttons (a date edit's calendar, opened from the edit with Alt+Down).
+    if (qobject_cast<const QLineEdit*>(w->parentWidget())) return false;
     if (auto* e = qobject_cast<const QLineEdit*>(w))
         // Results without a tab stop are the page's convention; one that takes Tab is checked too.
         return !e->isReadOnly() || (e->focusPolicy() & Qt::TabFocus);

@@ -44,6 +44,7 @@ public:
         }
         AddDataGrid("emd", Ru("Точки"), data, nullptr);
     }
+    TPageComponent& Grid() { return Get("emd"); }
     TZeltaMemoryData data;
 };
 
@@ -127,6 +128,61 @@ private slots:
         page.data.ClearRecords();
         QCOMPARE(model->rowCount(), 0);
         QCOMPARE(page.GridText("emd"), std::string());
+    }
+
+    // A grid whose records the user adds and removes: a spare row after the last takes a typed record
+    // (nothing typed, or a text the field cannot take, adds none), Ctrl+Delete removes the current one;
+    // a field the page writes is shown but not typed into. The spare row is never data.
+    void recordsAddedAndRemoved() {
+        TPointsPage page(2);
+        page.Grid().EditRows = true;
+        page.Grid().ReadOnlyFields = {"Y"};
+        auto root = GridWindow(page);
+        root->show();
+        root->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(root.get()));
+        auto* view = root->findChild<QTableView*>(QStringLiteral("emd"));
+        QAbstractItemModel* model = view->model();
+        QCOMPARE(model->rowCount(), 3);
+        QCOMPARE(model->headerData(2, Qt::Vertical).toString(), QStringLiteral("*"));
+        QVERIFY(!(model->flags(model->index(0, 1)) & Qt::ItemIsEditable));
+        QVERIFY(model->data(model->index(0, 1), Qt::BackgroundRole).isValid());
+        QVERIFY(!model->data(model->index(0, 0), Qt::BackgroundRole).isValid());
+        QVERIFY(model->flags(model->index(2, 0)) & Qt::ItemIsEditable);
+
+        QVERIFY(!model->setData(model->index(2, 0), QStringLiteral("  ")));
+        QCOMPARE(page.data.RecordCount(), 2);
+        {
+            test::TDialogAnswerer dialogs;
+            auto allow = guard_.Allow();
+            QVERIFY(!model->setData(model->index(2, 0), QStringLiteral("abc")));
+            QTRY_VERIFY(dialogs.Told.contains(QStringLiteral("abc")));
+        }
+        QCOMPARE(page.data.RecordCount(), 2);
+        QCOMPARE(model->rowCount(), 3);
+        root->activateWindow(); // the box took it
+        QVERIFY(QTest::qWaitForWindowActive(root.get()));
+
+        view->setCurrentIndex(model->index(2, 0));
+        QVERIFY(model->setData(model->index(2, 0), QStringLiteral("7")));
+        QCOMPARE(page.data.RecordCount(), 3);
+        QCOMPARE(model->rowCount(), 4);
+        QCOMPARE(view->currentIndex().row(), 2); // on the new record, not the new spare row
+        QCOMPARE(model->data(model->index(2, 0)).toString(), QStringLiteral("7"));
+        QCOMPARE(page.GridText("emd"), std::string("0\t0.5\t0.5\\n1\t0.5\t1.5\\n7\t\t7"));
+
+        view->setFocus();
+        view->setCurrentIndex(model->index(0, 0));
+        QTest::keyClick(view, Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(page.data.RecordCount(), 2);
+        QCOMPARE(model->rowCount(), 3);
+        QCOMPARE(model->data(model->index(0, 0)).toString(), QStringLiteral("1"));
+        // A grid the page does not let the user type into has no spare row and removes nothing.
+        page.SetReadOnly("emd", true);
+        QCOMPARE(model->rowCount(), 2);
+        view->setCurrentIndex(model->index(0, 0));
+        QTest::keyClick(view, Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(page.data.RecordCount(), 2);
     }
 
     void datasetAndGridGoInEitherOrder() {

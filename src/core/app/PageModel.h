@@ -85,6 +85,10 @@ struct TPageComponent {
     int FixedRows = 0;
     int FixedCols = 0;
     TFileHandler OnLoadFile; // NAME=@FILE on the command line: the page's own load of a file
+    // Dataset grids: fields shown but not typed into (the page writes them), and whether the user adds
+    // and removes records (a spare row after the last takes a new one, Ctrl+Delete removes one).
+    std::vector<std::string> ReadOnlyFields;
+    bool EditRows = false;
 
     // File actions.
     TFileRequest Request;

@@ -3,6 +3,7 @@
 #include "chem/MolWeightPage.h"
 #include "common/Errors.h"
 #include "common/Text1251.h"
+#include "corrosion/CouponsPage.h"
 #include "corrosion/DeWaardPage.h"
 #include "corrosion/Gost9514Page.h"
 #include "corrosion/HenryPage.h"
@@ -70,6 +71,10 @@ const std::vector<TPageInfo> kPages = {
      "концентрации H2S, CO2 и O2 в газе и в воде по закону Генри (\"Коррозия\")",
      "направление: rgHim_5=0 - из газа в воду, rgHim_5=1 - из воды в газ;\n"
      "пересчет после каждого введенного значения, кнопки нет", Make<THenryPage>},
+    {"TabSheet10", "tsCorrView", "Расчет скорости коррозии по образцам", 5017, "coupons",
+     "скорость коррозии по образцам-свидетелям (\"Коррозия\")",
+     "таблица образцов: cv_table=@ФАЙЛ (строка файла - начальная;конечная масса, г),\n"
+     "даты cbDateSet, cbDateSn - ДД.ММ.ГГГГ, затем press=bGrCalc", Make<TCorrViewPage>},
     {"TabSheet16", "TabSheet17", "Расчеты коэффициента теплопередачи", 5116, "heat",
      "коэффициент теплопередачи (\"Расчеты для трубопроводов\")", "", Make<THeatTransferPage>},
     {"TabSheet16", "TabSheet2", "Расчеты на прочность по РД 39-132-94", 5116, "strength",

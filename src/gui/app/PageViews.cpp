@@ -4,6 +4,7 @@
 #include "chem/MolWeightView.h"
 #include "chem/PeriodicTablePage.h"
 #include "corrosion/CorrosionViews.h"
+#include "corrosion/CouponsView.h"
 #include "corrosion/HenryView.h"
 #include "math/PolynomView.h"
 #include "pipeline/PipelineViews.h"
@@ -29,6 +30,7 @@ const std::pair<std::string_view, TPageViewFactory> kViews[] = {
     {"TabSheet9", View<TGost9514View, TGost9514Page>},
     {"TabSheet8", View<TDeWaardView, TDeWaardPage>},
     {"TabSheet7", View<THenryView, THenryPage>},
+    {"tsCorrView", View<TCorrViewView, TCorrViewPage>},
     {"TabSheet17", View<THeatTransferView, THeatTransferPage>},
     {"TabSheet2", View<TPipeStrengthView, TPipeStrengthPage>},
     {"TabSheet3", View<TBatchPumpingView, TBatchPumpingPage>},

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace zc {
@@ -35,16 +36,32 @@ public:
     // The width of a column in characters as the field declares it (0: the view's own).
     int DisplayWidth(int column) const;
     // Whether the page lets the user type into the grid now (the fields' own read-only marks apart).
-    void SetEditable(bool editable) { editable_ = editable; }
+    void SetEditable(bool editable);
+    bool Editable() const { return editable_; }
+    // Fields shown but not typed into, by name: the page writes them. Painted as read-only.
+    void SetReadOnlyFields(const std::vector<std::string>& names);
+    // A spare row after the last record, shown while the grid is editable: a text typed into it appends
+    // a record. It is the view's, never the dataset's.
+    void SetAppendRow(bool append);
+    bool IsSpareRow(int row) const { return HasSpareRow() && row == rows_; }
+    // The number of the dataset's rows shown (the spare row apart).
+    int RecordRows() const { return rows_; }
 
 private:
     void Changed(const TDataChange& change);
     void Reload();
+    bool HasSpareRow() const;
+    // Shows or hides the spare row as the state now asks, after a change of `had`.
+    void SpareRowChanged(bool had);
+    bool FieldReadOnly(int field) const;
 
     QPointer<TPageBinding> binding_;
     std::weak_ptr<const void> lifetime_; // the page model's
     TZeltaMemoryData* data_;             // null once the dataset is gone
     bool editable_ = false;
+    bool appendRow_ = false;
+    bool appending_ = false; // a record typed into the spare row is being posted
+    std::vector<int> readOnlyFields_;
     int observer_ = 0;
     std::vector<int> columns_; // field indices of the visible fields
     int rows_ = 0;

@@ -3,7 +3,11 @@
 #include "widgets/PageDataGrid.h"
 #include "widgets/QtText.h"
 
+#include "data/ZeltaMemoryData.h"
+
+#include <QAction>
 #include <QHeaderView>
+#include <QPointer>
 #include <QTableView>
 
 #include <algorithm>
@@ -101,6 +105,27 @@ void TTextGridModel::Sync() {
 
 namespace {
 
+// Ctrl+Delete, or the grid's context menu, removes the current record, as a data grid does.
+void AddRemoveRecord(TPageBinding& binding, QTableView* view, TDataGridModel* model, TZeltaMemoryData& data) {
+    auto* remove = new QAction(QRu("Удалить запись"), view);
+    remove->setObjectName(QStringLiteral("RemoveRecord"));
+    remove->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    remove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    view->addAction(remove);
+    view->setContextMenuPolicy(Qt::ActionsContextMenu);
+    const QPointer<TPageBinding> guard(&binding);
+    const std::weak_ptr<const void> lifetime = binding.Model().Lifetime();
+    QObject::connect(remove, &QAction::triggered, view, [guard, lifetime, view, model, &data] {
+        if (!guard || lifetime.expired() || !model->Editable()) return;
+        const int row = view->currentIndex().row();
+        if (row < 0 || row >= model->RecordRows()) return;
+        guard->Model().UserAction([&] {
+            data.SetCurrentRow(row);
+            data.Delete();
+        });
+    });
+}
+
 class TGridAdapter : public TWidgetAdapter {
 public:
     bool Accepts(TComponentKind kind) const override { return kind == TComponentKind::Grid; }
@@ -109,7 +134,10 @@ public:
         QAbstractTableModel* model = nullptr;
         if (c.Data) {
             auto* data = new TDataGridModel(binding, *c.Data, view);
+            data->SetReadOnlyFields(c.ReadOnlyFields);
+            data->SetAppendRow(c.EditRows);
             data->SetEditable(GridEditable(c));
+            if (c.EditRows) AddRemoveRecord(binding, view, data, *c.Data);
             model = data;
             view->setModel(model);
             // The fields' widths are in characters, as the page declares them.

@@ -46,9 +46,7 @@ private:
     void Type(const char* name, const QString& text) {
         TChDecEdit* edit = W(name);
         QVERIFY2(edit, name);
-        QTest::mouseClick(edit, Qt::LeftButton);
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
+        test::TypeInto(edit, text);
     }
     // The results typed into the list, one per line, as the user types them.
     void TypeResults(const QStringList& lines) {

@@ -50,12 +50,7 @@ private:
     void Type(const char* name, const QString& text) {
         auto* edit = W<QLineEdit>(name);
         QVERIFY2(edit, name);
-        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(4, edit->height() / 2));
-        edit->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(edit, Qt::Key_Delete);
-        else
-            QTest::keyClicks(edit, text);
+        test::TypeInto(edit, text);
     }
     // Types into the current cell of the grid as the user does: the first key opens the editor, the
     // rest go to it, Enter commits.

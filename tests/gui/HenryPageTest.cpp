@@ -47,9 +47,7 @@ private:
     void Type(const char* name, const QString& text) {
         TChDecEdit* edit = W(name);
         QVERIFY2(edit, name);
-        QTest::mouseClick(edit, Qt::LeftButton);
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
+        test::TypeInto(edit, text);
     }
     // Clicks the radio button of the direction, on its round mark.
     void Direction(int index) {

@@ -35,6 +35,17 @@ inline QString LayoutFault(const QWidget* panel) {
     return {};
 }
 
+// Replaces the edit's text by typing, as the user does: a click, all selected, the keys (Delete for an
+// empty text).
+inline void TypeInto(QLineEdit* edit, const QString& text) {
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(4, edit->height() / 2));
+    edit->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Delete);
+    else
+        QTest::keyClicks(edit, text);
+}
+
 // Types each text into the edit of its name under `root` (clicked, all selected, typed as keys), in
 // order; then compares each expected text with the text of the widget of its name. Returns the first
 // difference, empty when all match.
@@ -43,12 +54,7 @@ inline QString RunPage(QWidget* root, const std::vector<std::pair<const char*, Q
     for (const auto& [name, text] : inputs) {
         auto* edit = root->findChild<QLineEdit*>(QString::fromLatin1(name));
         if (!edit) return QStringLiteral("no edit ") + QLatin1String(name);
-        QTest::mouseClick(edit, Qt::LeftButton);
-        edit->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(edit, Qt::Key_Delete);
-        else
-            QTest::keyClicks(edit, text);
+        TypeInto(edit, text);
     }
     for (const auto& [name, text] : expected) {
         auto* edit = root->findChild<QLineEdit*>(QString::fromLatin1(name));

@@ -52,9 +52,7 @@ private:
     void Type(const char* name, const QString& text) {
         TChDecEdit* edit = W(name);
         QVERIFY2(edit, name);
-        QTest::mouseClick(edit, Qt::LeftButton);
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
+        test::TypeInto(edit, text);
     }
     QString Text(const char* name) const { return W(name)->text(); }
     QColor Base(const char* name) const { return W(name)->palette().color(QPalette::Base); }

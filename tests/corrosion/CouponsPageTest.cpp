@@ -71,10 +71,10 @@ TEST(Coupons, RateAndItsRounding) {
     // 10 cm² losing 0.5 g in 365 days.
     EXPECT_NEAR(CouponRate(20.5, 20, 365, 10), 0.0639269406392694, 1e-15);
     EXPECT_EQ(FmtFixed4(CouponRate(20.5, 20, 365, 10)), "0,0639");
-    EXPECT_EQ(RoundRate(0.0639269406392694), 0.064);
-    EXPECT_EQ(RoundRate(0.0625), 0.062); // a tie goes to the even neighbour
-    EXPECT_EQ(RoundRate(0.0635), 0.064);
-    EXPECT_EQ(RoundRate(1e300), 1e300);
+    EXPECT_EQ(RoundThousandths(0.0639269406392694), 0.064);
+    EXPECT_EQ(RoundThousandths(0.0625), 0.062); // a tie goes to the even neighbour
+    EXPECT_EQ(RoundThousandths(0.0635), 0.064);
+    EXPECT_EQ(RoundThousandths(1e300), 1e300);
     EXPECT_THROW(CouponRate(1e308, -1e308, 1, 1e-300), EMathError);
 }
 

@@ -542,6 +542,14 @@ bool TPageModel::CheckValue(std::string_view name) {
     return ok;
 }
 
+bool TPageModel::CheckDate(std::string_view name) {
+    int year = 0, month = 0, day = 0;
+    const std::string& text = Text(name);
+    const bool date = ParseDateText(text, year, month, day);
+    SetInvalid(name, !date && !TrimBlanks(text).empty());
+    return date;
+}
+
 bool TPageModel::CheckEdits(std::initializer_list<std::string_view> names) {
     bool all = true;
     for (std::string_view name : names) all = CheckValue(name) && all;

@@ -218,6 +218,8 @@ public:
     // "-" is 0), stores the number on success and sets or clears the invalid mark.
     bool CheckValue(std::string_view name);
     long double Value(std::string_view name) const { return Component(name).Value; }
+    // Date edits: marks a text that is not a date (an empty one is not marked); true when it is one.
+    bool CheckDate(std::string_view name);
     // CheckValue on every edit, without stopping at the first failure; true when all hold numbers.
     bool CheckEdits(std::initializer_list<std::string_view> names);
     // CheckValue on one edit: the value (EditNumber of its text) and an empty message, or the message

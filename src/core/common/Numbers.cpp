@@ -316,6 +316,13 @@ std::int64_t RoundHalfEven(long double value, const std::string& operation) {
     return static_cast<std::int64_t>(r);
 }
 
+double RoundThousandths(double value) {
+    // A double times 1000 is exact in the extended type: the tie test sees the stored value itself.
+    const long double scaled = static_cast<long double>(value) * 1000;
+    if (!(std::fabs(scaled) < 1e18L)) return value;
+    return static_cast<double>(RoundHalfEven(scaled, "RoundTo")) / 1000.0;
+}
+
 std::int64_t TruncToInt64(long double value, const std::string& operation) {
     if (!std::isfinite(value)) throw EInvalidOp(Ru("недопустимая операция"), operation);
     long double t = std::trunc(value);

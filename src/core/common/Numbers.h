@@ -66,6 +66,9 @@ bool TryStrToInt(std::string_view text, int& out);
 
 // Rounding to the nearest integer, ties to the even neighbour; EInvalidOp outside the 64-bit range.
 std::int64_t RoundHalfEven(long double value, const std::string& operation);
+// A value rounded to 3 decimals, ties to the even neighbour, judged on the stored double itself; past
+// 1e15 (no thousandths left to round) the value is returned as it is.
+double RoundThousandths(double value);
 // Truncation toward zero; EInvalidOp outside the 64-bit range.
 std::int64_t TruncToInt64(long double value, const std::string& operation);
 

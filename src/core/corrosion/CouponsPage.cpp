@@ -51,14 +51,6 @@ double CouponRate(double begWeight, double endWeight, double days, double area) 
     return ToDoubleChecked(top / bottom, "v");
 }
 
-double RoundRate(double rate) {
-    // A double times 1000 is exact in the extended type: the tie test sees the stored rate itself.
-    const long double scaled = static_cast<long double>(rate) * 1000;
-    // Past 1e15 a double holds no thousandths to round.
-    if (!(std::fabs(scaled) < 1e18L)) return rate;
-    return static_cast<double>(RoundHalfEven(scaled, "RoundTo")) / 1000.0;
-}
-
 TCorrViewPage::TCorrViewPage() {
     using namespace coupons;
     table_.AddField(kBegWeight, TFieldType::Float).SetDisplayLabel(Ru("Начальная масса"));
@@ -70,8 +62,8 @@ TCorrViewPage::TCorrViewPage() {
     AddInput(kArea, "Площадь", "", "см#u2#", [this] { edPlosChange(); }).Persistent = false;
     Get(kArea).Typing = ed_39_1KeyPress;
     SetText(kArea, "0");
-    AddDateEdit(kInstalled, "Дата установки", [this] { cbDateChange(kInstalled); }).Persistent = false;
-    AddDateEdit(kRemoved, "Дата снятия", [this] { cbDateChange(kRemoved); }).Persistent = false;
+    AddDateEdit(kInstalled, "Дата установки", [this] { CheckDate(kInstalled); }).Persistent = false;
+    AddDateEdit(kRemoved, "Дата снятия", [this] { CheckDate(kRemoved); }).Persistent = false;
     TPageComponent& grid =
         AddDataGrid(kTable, "Образцы", table_, [this](const std::string& path) { LoadTable(path); });
     // The rate is the calculation's: shown, never typed. Coupons are added and removed in the grid.
@@ -85,12 +77,6 @@ TCorrViewPage::TCorrViewPage() {
 
 void TCorrViewPage::edPlosChange() {
     CheckValue(coupons::kArea);
-}
-
-void TCorrViewPage::cbDateChange(std::string_view name) {
-    int year = 0, month = 0, day = 0;
-    const std::string& text = Text(name);
-    SetInvalid(name, !TrimBlanks(text).empty() && !ParseDateText(text, year, month, day));
 }
 
 bool TCorrViewPage::ReadDate(std::string_view name, double& day) const {
@@ -145,7 +131,7 @@ void TCorrViewPage::Calculate() {
         scatter.Add(v);
         table_.Edit();
         try {
-            rate.SetAsFloat(RoundRate(v));
+            rate.SetAsFloat(RoundThousandths(v));
             table_.Post();
         } catch (...) {
             table_.Cancel();

@@ -39,8 +39,6 @@ inline constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
 // The corrosion rate of one steel coupon, mm/year: the mass lost, g, over `days` of exposure on `area`
 // cm² (the loss in g/(m²·h) times 1.12). Throws EMathError on a fault.
 double CouponRate(double begWeight, double endWeight, double days, double area);
-// A rate as the table keeps it: rounded to 3 decimals, ties to the even neighbour.
-double RoundRate(double rate);
 
 class TCorrViewPage : public TPageModel {
 public:
@@ -48,8 +46,6 @@ public:
 
     void bGrCalcClick();
     void edPlosChange();
-    // The change of either date: a text that is not a date is marked.
-    void cbDateChange(std::string_view name);
 
     // The coupon table file: one coupon a line, "beg_weight;end_weight", an empty field null. The whole
     // file is read before the table changes: a damaged line leaves the table as it was and is named

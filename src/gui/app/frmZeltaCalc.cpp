@@ -36,12 +36,33 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 namespace zc {
 namespace {
+
+// Tabs that shorten long captions to fit, never below the first sixteen characters or so: a short
+// caption ("Оценка МГР") stays whole beside long ones.
+class TElidingTabBar : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    QSize minimumTabSizeHint(int index) const override {
+        const QSize whole = tabSizeHint(index);
+        const QSize least = QTabBar::minimumTabSizeHint(index);
+        const int wanted = least.width() + fontMetrics().horizontalAdvance(QStringLiteral("Оценка МГРабв"));
+        return {std::max(least.width(), std::min(whole.width(), wanted)), least.height()};
+    }
+};
+
+class TInnerTabs : public QTabWidget {
+public:
+    explicit TInnerTabs(QWidget* parent) : QTabWidget(parent) { setTabBar(new TElidingTabBar(this)); }
+};
 
 // The program's build date in the system's short date form.
 QString BuildDate() {
@@ -225,7 +246,7 @@ void TZeltaCalcForm::BuildPages() {
             if (!pages.empty()) {
                 auto* outer = new QVBoxLayout(page);
                 outer->setContentsMargins(4, 4, 4, 4);
-                auto* inner = new QTabWidget(page);
+                auto* inner = new TInnerTabs(page);
                 inner->setObjectName(QString::fromUtf8(tab.Inner.data(), static_cast<int>(tab.Inner.size())));
                 outer->addWidget(inner);
                 // Long captions (five tabs of the corrosion page) are shortened to fit rather than

@@ -1,5 +1,6 @@
 #include "corrosion/CouponsView.h"
 
+#include "widgets/DefaultButton.h"
 #include "widgets/PageDateEdit.h"
 #include "widgets/PageRows.h"
 #include "widgets/QtText.h"
@@ -23,42 +24,6 @@ QWidget* Named(QWidget* w, const char* name) {
     w->setObjectName(QString::fromLatin1(name));
     return w;
 }
-
-// Enter on the page: in the table it edits the current cell; in the area edit it moves on, as in every
-// decimal edit; anywhere else (the dates, the button) it presses "Расчет", the page's default button.
-class TDefaultButton : public QObject {
-public:
-    TDefaultButton(QWidget* panel, QTableView* table, QPushButton* button)
-        : QObject(panel), panel_(panel), table_(table), button_(button) {
-        // Installed after the page's Enter navigation, so it is asked first.
-        panel->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != panel_ || event->type() != QEvent::KeyPress) return false;
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
-        if (key->modifiers() & ~Qt::KeypadModifier) return false;
-        QWidget* from = QApplication::focusWidget();
-        if (!from || !panel_->isAncestorOf(from)) return false;
-        if (from == table_ || table_->isAncestorOf(from)) {
-            // An open editor takes Enter itself; this is a cell that is not being edited.
-            const QModelIndex current = table_->currentIndex();
-            if (current.isValid() && (table_->model()->flags(current) & Qt::ItemIsEditable))
-                table_->edit(current);
-            return true;
-        }
-        if (qobject_cast<TChDecEdit*>(from)) return false;
-        if (button_->isEnabled() && button_->isVisible()) button_->click();
-        return true;
-    }
-
-private:
-    QWidget* panel_;
-    QTableView* table_;
-    QPushButton* button_;
-};
 
 } // namespace
 

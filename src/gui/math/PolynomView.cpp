@@ -35,17 +35,6 @@ QTableView* Grid(QWidget* parent, const char* name, int columns) {
     return view;
 }
 
-QToolButton* FileButton(QWidget* parent, const char* name, const QIcon& icon, const QString& tip) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setIcon(icon);
-    button->setAutoRaise(true);
-    button->setToolTip(tip);
-    button->setFocusPolicy(Qt::TabFocus);
-    FrameFocus(button);
-    return button;
-}
-
 } // namespace
 
 TPolynomView::TPolynomView(TPolynomPage& model, QWidget* parent) : QWidget(parent) {

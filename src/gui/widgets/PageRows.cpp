@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QToolButton>
 
 namespace zc {
 
@@ -79,6 +80,17 @@ QFrame* Rule(QWidget* parent) {
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     return line;
+}
+
+QToolButton* FileButton(QWidget* parent, const char* name, const QIcon& icon, const QString& tip) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setIcon(icon);
+    button->setAutoRaise(true);
+    button->setToolTip(tip);
+    button->setFocusPolicy(Qt::TabFocus);
+    FrameFocus(button);
+    return button;
 }
 
 QGridLayout* PageGrid(QWidget* page) {

@@ -8,8 +8,10 @@
 class QFont;
 class QFrame;
 class QGridLayout;
+class QIcon;
 class QLabel;
 class QScrollArea;
+class QToolButton;
 class QWidget;
 
 namespace zc {
@@ -36,6 +38,8 @@ QWidget* UnitWidget(QWidget* parent, const std::string& unit);
 // A decimal edit named `name`, wide enough for a number with its decimals at any font size.
 TChDecEdit* DecEdit(QWidget* parent, const std::string& name);
 QFrame* Rule(QWidget* parent);
+// A flat button with an icon and a tip (a file action's "load" or "save"), reached by Tab.
+QToolButton* FileButton(QWidget* parent, const char* name, const QIcon& icon, const QString& tip);
 QGridLayout* PageGrid(QWidget* page);
 // One row: caption, symbol (or none), the edit, the unit (or none).
 void AddRow(QGridLayout* grid, int row, QWidget* caption, QWidget* symbol, QWidget* edit, QWidget* unit);

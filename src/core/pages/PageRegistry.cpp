@@ -7,6 +7,7 @@
 #include "corrosion/DeWaardPage.h"
 #include "corrosion/Gost9514Page.h"
 #include "corrosion/HenryPage.h"
+#include "corrosion/MaxDepthPage.h"
 #include "data/ZeltaPack.h"
 #include "math/PolynomPage.h"
 #include "pipeline/BatchPumpingPage.h"
@@ -71,6 +72,10 @@ const std::vector<TPageInfo> kPages = {
      "концентрации H2S, CO2 и O2 в газе и в воде по закону Генри (\"Коррозия\")",
      "направление: rgHim_5=0 - из газа в воду, rgHim_5=1 - из воды в газ;\n"
      "пересчет после каждого введенного значения, кнопки нет", Make<THenryPage>},
+    {"TabSheet10", "tsMGR", "Оценка МГР", 5016, "maxdepth",
+     "максимальная глубина коррозионного разрушения по замерам толщины (\"Коррозия\")",
+     "таблица замеров: emd=@ФАЙЛ (строка файла - место по часам;толщина;N1;N2;...),\n"
+     "даты edData4, edData5 - ДД.ММ.ГГГГ, затем press=Button1; save=ФАЙЛ сохраняет таблицу", Make<TMGRFrame>},
     {"TabSheet10", "tsCorrView", "Расчет скорости коррозии по образцам", 5017, "coupons",
      "скорость коррозии по образцам-свидетелям (\"Коррозия\")",
      "таблица образцов: cv_table=@ФАЙЛ (строка файла - начальная;конечная масса, г),\n"

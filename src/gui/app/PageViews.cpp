@@ -6,6 +6,7 @@
 #include "corrosion/CorrosionViews.h"
 #include "corrosion/CouponsView.h"
 #include "corrosion/HenryView.h"
+#include "corrosion/MaxDepthView.h"
 #include "math/PolynomView.h"
 #include "pipeline/PipelineViews.h"
 #include "units/UnitsPage.h"
@@ -30,6 +31,7 @@ const std::pair<std::string_view, TPageViewFactory> kViews[] = {
     {"TabSheet9", View<TGost9514View, TGost9514Page>},
     {"TabSheet8", View<TDeWaardView, TDeWaardPage>},
     {"TabSheet7", View<THenryView, THenryPage>},
+    {"tsMGR", View<TMGRView, TMGRFrame>},
     {"tsCorrView", View<TCorrViewView, TCorrViewPage>},
     {"TabSheet17", View<THeatTransferView, THeatTransferPage>},
     {"TabSheet2", View<TPipeStrengthView, TPipeStrengthPage>},

@@ -207,8 +207,11 @@ private slots:
         QCOMPARE(Text(kMean), QString());
     }
 
-    void inputsKeptInTheOptionsFile() {
+    // The inputs in the options file, the coupons typed in the tables file beside it.
+    void inputsAndTableKept() {
         Show();
+        Go(0, 0);
+        TypeCell(QStringLiteral("25,4312"));
         Type(kArea, QStringLiteral("12,5"));
         Type(kInstalled, QStringLiteral("01.03.2023"));
         Type(kRemoved, QStringLiteral("15.09.2023"));
@@ -219,6 +222,9 @@ private slots:
         QCOMPARE(Text(kArea), QStringLiteral("12.5"));
         QCOMPARE(W<QLineEdit>(kInstalled)->text(), QStringLiteral("01.03.2023"));
         QCOMPARE(W<QLineEdit>(kRemoved)->text(), QStringLiteral("15.09.2023"));
+        QCOMPARE(Grid()->rowCount(), 2);
+        QCOMPARE(Cell(0, 0), QStringLiteral("25.4312"));
+        QCOMPARE(Cell(0, 1), QString());
     }
 
     void nothingOverlapsOrIsCut() {

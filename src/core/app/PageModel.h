@@ -89,6 +89,8 @@ struct TPageComponent {
     // and removes records (a spare row after the last takes a new one, Ctrl+Delete removes one).
     std::vector<std::string> ReadOnlyFields;
     bool EditRows = false;
+    // Dataset grids: the records the user typed are kept between runs (the fields the page writes apart).
+    bool KeepTable = false;
 
     // File actions.
     TFileRequest Request;

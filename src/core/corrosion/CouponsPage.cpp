@@ -69,6 +69,7 @@ TCorrViewPage::TCorrViewPage() {
     // The rate is the calculation's: shown, never typed. Coupons are added and removed in the grid.
     grid.ReadOnlyFields = {kRate};
     grid.EditRows = true;
+    grid.KeepTable = true;
     AddButton(kCalculate, "&Расчет", [this] { bGrCalcClick(); });
     AddResult(kMean, "средняя скорость коррозии", "", "");
     AddResult(kHalfWidth, "±", "", ", мм/год");

@@ -180,6 +180,7 @@ TMGRFrame::TMGRFrame() {
                     [this](const std::string& path) { LoadTable(path); });
     grid.ReadOnlyFields = {kExtreme};
     grid.EditRows = true;
+    grid.KeepTable = true;
     TFileRequest open;
     open.Title = "Загрузить таблицу";
     open.Filter = "Файлы Excel (*.csv);;Текстовые файлы (*.txt);;Все файлы (*)";

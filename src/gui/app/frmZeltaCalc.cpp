@@ -11,6 +11,8 @@
 #include "common/Files.h"
 #include "common/Log.h"
 #include "common/MultiLang.h"
+#include "common/Text1251.h"
+#include "pages/PageTables.h"
 #include "widgets/HelpWindow.h"
 #include "widgets/QtText.h"
 #include "widgets/ZeltaDialogs.h"
@@ -78,6 +80,7 @@ TZeltaCalcForm::TZeltaCalcForm(std::string optionsPath, const std::vector<std::s
     setObjectName(QStringLiteral("ZeltaCalcForm"));
     // The session file lives beside the options.
     sessionPath_ = optionsPath_.substr(0, optionsPath_.rfind('/') + 1) + "z_calc.ses";
+    tablesPath_ = optionsPath_.substr(0, optionsPath_.rfind('/') + 1) + "z_calc.tab";
     model_.ReadArguments(args);
     model_.HotShifts = TMainWindowModel::kDefaultHotShifts;
     model_.HotKey = TMainWindowModel::kDefaultHotKey;
@@ -444,6 +447,7 @@ bool TZeltaCalcForm::LoadOptions() {
     const bool exists = options_.LoadFromFile(optionsPath_);
     // A damaged or unreadable file is told once the window is up: never a reason not to start.
     if (!options_.LoadProblem().empty()) ShowMessageBoxLater(options_.LoadProblem(), this);
+    LoadTables();
     if (!exists) return false;
     // Each key that applies is applied; one that does not (absent, not a number) is skipped.
     calculator_->ApplyOptions(options_);
@@ -451,6 +455,29 @@ bool TZeltaCalcForm::LoadOptions() {
     pageSet_->ApplyOptions(options_);
     ApplyPlace();
     return true;
+}
+
+void TZeltaCalcForm::LoadTables() {
+    const std::optional<std::string> text = ReadWholeFile(tablesPath_, kMaxTablesBytes);
+    if (!text) {
+        // Absent is the first run; present but unreadable (too big, no access) is not written over.
+        tablesStuck_ = FileExists(tablesPath_);
+        if (tablesStuck_)
+            ShowMessageBoxLater(Ru("Не удается прочитать таблицы страниц: ") + Utf8To1251(tablesPath_) +
+                                    Ru("\nфайл не будет перезаписан."),
+                                this);
+        return;
+    }
+    const std::string problems = ApplyKeptTables(*pageSet_, *text);
+    if (problems.empty()) return;
+    // The damaged file is put aside before the next save writes the tables anew.
+    const std::string aside = tablesPath_ + ".damaged";
+    tablesStuck_ = std::rename(tablesPath_.c_str(), aside.c_str()) != 0;
+    ShowMessageBoxLater(Ru("Таблицы страниц восстановлены не полностью:\n") + problems +
+                            (tablesStuck_
+                                 ? Ru("Файл ") + Utf8To1251(tablesPath_) + Ru(" не будет перезаписан.")
+                                 : Ru("Прежний файл сохранен как ") + Utf8To1251(aside) + "."),
+                        this);
 }
 
 QSize TZeltaCalcForm::FrameExtra() const {
@@ -461,7 +488,8 @@ QSize TZeltaCalcForm::FrameExtra() const {
 
 void TZeltaCalcForm::RemoveTemporaries() {
     // This copy holds the settings folder: no other saves there, so whatever a save left is stale.
-    for (const std::string& path : {optionsPath_, sessionPath_, calculator_->Model().Library.Path()})
+    for (const std::string& path :
+         {optionsPath_, sessionPath_, tablesPath_, calculator_->Model().Library.Path()})
         RemoveStaleTemporaries(path, 0);
 }
 
@@ -525,6 +553,7 @@ bool TZeltaCalcForm::SaveOptions(QString* error) {
     calculator_->SaveOptions(options_);
     try {
         options_.SaveToFile(optionsPath_);
+        if (!tablesStuck_) WriteFileAtomically(tablesPath_, KeptTablesText(*pageSet_));
         return true;
     } catch (const EZeltaError& e) {
         if (error) *error = Qs(e.what());

@@ -41,6 +41,7 @@ public:
     // Writes the session now (at exit); false (with the reason) when it could not be written.
     bool SaveSession(QString* error = nullptr);
     std::string SessionPath() const { return sessionPath_; }
+    std::string TablesPath() const { return tablesPath_; }
     // The welcome window of the first start (not shown).
     QDialog* CreateWelcomeDialog();
 
@@ -74,6 +75,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The kept tables of the pages, from their file beside the options.
+    void LoadTables();
     void BuildPages();
     // The place of a page in its tab, where its widgets go when it is first shown.
     QWidget* NewSlot(const TPageInfo& page, QWidget* parent);
@@ -101,6 +104,9 @@ private:
     TZeltaCalcOptions options_;
     std::string optionsPath_;
     std::string sessionPath_;
+    std::string tablesPath_;   // the tables typed into the pages, beside the options
+    bool tablesStuck_ = false; // an unreadable tables file that is not to be written over
+    static constexpr std::size_t kMaxTablesBytes = std::size_t{256} << 20;
     QRect normalPlace_; // the frame's corner and the window's size while last neither maximised nor hidden
     std::unique_ptr<class TBackgroundWriter> sessionWriter_; // set once the session was restored
     class QTimer* sessionTimer_ = nullptr;

@@ -9,6 +9,7 @@
 #include "math/PolynomView.h"
 #include "pipeline/PipelineViews.h"
 #include "units/UnitsPage.h"
+#include "water/ScalingView.h"
 
 #include <utility>
 
@@ -31,6 +32,7 @@ const std::pair<std::string_view, TPageViewFactory> kViews[] = {
     {"TabSheet8", View<TDeWaardView, TDeWaardPage>},
     {"TabSheet7", View<THenryView, THenryPage>},
     {"tsCorrView", View<TCorrViewView, TCorrViewPage>},
+    {"tsCarbonati", View<TCarbonatiView, TCarbonatiPage>},
     {"TabSheet17", View<THeatTransferView, THeatTransferPage>},
     {"TabSheet2", View<TPipeStrengthView, TPipeStrengthPage>},
     {"TabSheet3", View<TBatchPumpingView, TBatchPumpingPage>},

@@ -191,7 +191,7 @@ private slots:
         for (const char* name : kEntries) QVERIFY2(Base(name) != ColorFromBgr(kDecEditInvalidColor), name);
     }
 
-    // Tab from the first entry meets the fifteen entries in their order and no result.
+    // Tab from the first entry meets the fifteen entries in their order and no result; so does Enter.
     void tabWalksTheEntriesInOrder() {
         Show();
         W(kWaterCut)->setFocus();
@@ -204,6 +204,12 @@ private slots:
         QStringList expected;
         for (const char* name : kEntries) expected << QString::fromLatin1(name);
         QCOMPARE(met, expected);
+        // Enter moves on in the same order, from the conditions to the first concentration.
+        W(kMeasurePressure)->setFocus();
+        QTest::keyClick(W(kMeasurePressure), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), W(kIons[iCa].Conc));
+        QTest::keyClick(W(kIons[iCa].Conc), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), W(kIons[iMg].Conc));
     }
 
     // The direct parts of the tab and of each tab of results keep their full size and stay apart, with

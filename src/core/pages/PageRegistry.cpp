@@ -14,6 +14,7 @@
 #include "pipeline/HeatTransferPage.h"
 #include "pipeline/PipeStrengthPage.h"
 #include "units/MagnitudePage.h"
+#include "water/ScalingPage.h"
 
 namespace zc {
 namespace {
@@ -80,6 +81,10 @@ const std::vector<TPageInfo> kPages = {
      "скорость коррозии по образцам-свидетелям (\"Коррозия\")",
      "таблица образцов: cv_table=@ФАЙЛ (строка файла - начальная;конечная масса, г),\n"
      "даты cbDateSet, cbDateSn - ДД.ММ.ГГГГ, затем press=bGrCalc", Make<TCorrViewPage>},
+    {"TabSheet11", "tsCarbonati", "Карбонаты по РД 39-0148070-026 ВНИИ-86 и сульфаты по Оддо-Томсону", 5052,
+     "scaling", "выпадение карбонатов по РД 39-0148070-026 и сульфатов по Оддо-Томсону (\"Соли\")",
+     "пересчет после каждого введенного значения, когда числа заданы во всех 15 полях;\n"
+     "пустое значение (ИМЯ=) очищает поле", Make<TCarbonatiPage>},
     {"TabSheet16", "TabSheet17", "Расчеты коэффициента теплопередачи", 5116, "heat",
      "коэффициент теплопередачи (\"Расчеты для трубопроводов\")", "", Make<THeatTransferPage>},
     {"TabSheet16", "TabSheet2", "Расчеты на прочность по РД 39-132-94", 5116, "strength",

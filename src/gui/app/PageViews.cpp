@@ -10,6 +10,7 @@
 #include "math/PolynomView.h"
 #include "pipeline/PipelineViews.h"
 #include "units/UnitsPage.h"
+#include "water/ScalingView.h"
 
 #include <utility>
 
@@ -33,6 +34,7 @@ const std::pair<std::string_view, TPageViewFactory> kViews[] = {
     {"TabSheet7", View<THenryView, THenryPage>},
     {"tsMGR", View<TMGRView, TMGRFrame>},
     {"tsCorrView", View<TCorrViewView, TCorrViewPage>},
+    {"tsCarbonati", View<TCarbonatiView, TCarbonatiPage>},
     {"TabSheet17", View<THeatTransferView, THeatTransferPage>},
     {"TabSheet2", View<TPipeStrengthView, TPipeStrengthPage>},
     {"TabSheet3", View<TBatchPumpingView, TBatchPumpingPage>},

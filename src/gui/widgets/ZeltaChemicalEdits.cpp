@@ -48,7 +48,9 @@ QColor TChDecEdit::Color() const {
 void TChDecEdit::SetColor(const QColor& color) {
     color_ = color;
     QPalette pal = palette();
-    pal.setColor(QPalette::Base, Color());
+    // A disabled edit keeps the button face of disabled controls, whatever its colour.
+    pal.setColor(QPalette::Active, QPalette::Base, Color());
+    pal.setColor(QPalette::Inactive, QPalette::Base, Color());
     setPalette(pal);
 }
 

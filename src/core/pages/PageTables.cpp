@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <optional>
 
 namespace zc {
@@ -76,7 +77,8 @@ TFieldValue ReadValue(const TField& field, const std::string& text) {
         field.DataType() == TFieldType::Time || field.DataType() == TFieldType::DateTime) {
         double value = 0;
         const auto result = std::from_chars(text.data(), end, value);
-        if (result.ec != std::errc() || result.ptr != end) throw EZeltaError(Ru("не число: ") + text);
+        if (result.ec != std::errc() || result.ptr != end || !std::isfinite(value))
+            throw EZeltaError(Ru("не число: ") + text);
         return value;
     }
     std::int32_t value = 0;

@@ -32,6 +32,7 @@ const std::pair<std::string_view, TPageViewFactory> kViews[] = {
     {"TabSheet7", View<THenryView, THenryPage>},
     {"tsCorrView", View<TCorrViewView, TCorrViewPage>},
     {"TabSheet17", View<THeatTransferView, THeatTransferPage>},
+    {"TabSheet18", View<TGasHydratesView, TGasHydratesPage>},
     {"TabSheet2", View<TPipeStrengthView, TPipeStrengthPage>},
     {"TabSheet3", View<TBatchPumpingView, TBatchPumpingPage>},
 };

@@ -58,10 +58,15 @@ std::string RunUsage() {
     return Ru(kRunUsage) + Ru("Инструменты:\n") + ToolList();
 }
 
-// A caption's markup as plain text: "#u3#" is "^3", "#d2#" is "2", "\\0C" is "°C".
+// A caption's markup as plain text: "#u3#" is "^3", "#d2#" is "2", "\\0C" is "°C"; a line break is one
+// blank, so that every component keeps to its line.
 std::string PlainCaption(std::string_view text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            if (!out.empty() && out.back() != ' ') out += ' ';
+            continue;
+        }
         if (text[i] == '#' && i + 1 < text.size() &&
             std::string_view("uUdDwW").find(text[i + 1]) != std::string_view::npos) {
             const char mode = static_cast<char>(text[i + 1] | 0x20);

@@ -228,6 +228,34 @@ TEST(PageModel, EnterMovesToTheNextInputOfTheSamePanel) {
     EXPECT_EQ(page.NextInput("ed1"), "ed2");
 }
 
+TEST(PageModel, FocusLeavesOneComponentBeforeItEntersTheNext) {
+    TProbePage page;
+    std::vector<std::string> log;
+    for (const char* name : {"ed1", "ed2", "ed3"}) {
+        TPageComponent& c = page.Add(name, TKind::DecimalEdit, TRole::Input);
+        const std::string n = name;
+        c.OnEnter = [&log, n] { log.push_back("enter " + n); };
+        c.OnExit = [&log, n, &page] { log.push_back("exit " + n + " to " + page.Focused()); };
+    }
+    std::vector<std::string> states;
+    page.AddObserver([&](TPageEvent e, const std::string& name) {
+        if (e == TPageEvent::State) states.push_back(name);
+    });
+    page.SetFocus("ed1");
+    page.Enter("ed2", "5");
+    page.SetFocus("ed2"); // already there: nothing left, nothing entered
+    page.UserFocus("ed3");
+    EXPECT_EQ(log, (std::vector<std::string>{"enter ed1", "exit ed1 to ed2", "enter ed2", "exit ed2 to ed3",
+                                             "enter ed3"}));
+
+    page.SetDerived("ed1", true);
+    page.SetDerived("ed1", true); // unchanged: not reported again
+    EXPECT_TRUE(page.Component("ed1").Derived);
+    page.SetDerived("ed1", false);
+    EXPECT_FALSE(page.Component("ed1").Derived);
+    EXPECT_EQ(states, (std::vector<std::string>{"ed1", "ed1"}));
+}
+
 // A page with every kind of persistent component and a result computed from an input.
 class TStoredPage : public TPageModel {
 public:

@@ -85,9 +85,10 @@ private slots:
         QCOMPARE(QString::fromStdString(written.Get("HotKey")), QStringLiteral("67"));
         QCOMPARE(QString::fromStdString(written.Get("HotShifts")), QStringLiteral("3"));
 
-        // A file made by hand: keys of pages not built yet, a bad number, and a known key changed.
+        // A file made by hand: keys no page knows (of a later version, say), a bad number, and a known
+        // key changed.
         TZeltaCalcOptions hand;
-        hand.Set("edGaz1_P", "12,5");
+        hand.Set("edLater_P", "12,5");
         hand.Set("HotShifts", "not a number");
         hand.Set("HotKey", "68");
         hand.Set("Polinom.Data1", "1;2;3");
@@ -106,7 +107,7 @@ private slots:
         QVERIFY(after.Has("edEnterF"));
         QVERIFY(after.Has("Calc_AutoChange"));
         QVERIFY(after.Has("fis_3_1"));
-        QCOMPARE(QString::fromStdString(after.Item(0).Name), QStringLiteral("edGaz1_P"));
+        QCOMPARE(QString::fromStdString(after.Item(0).Name), QStringLiteral("edLater_P"));
         QCOMPARE(QString::fromStdString(after.Item(0).Value), QStringLiteral("12,5"));
         QCOMPARE(QString::fromStdString(after.Get("HotShifts")), QStringLiteral("3"));
         QCOMPARE(QString::fromStdString(after.Item(3).Value), QStringLiteral("1;2;3"));

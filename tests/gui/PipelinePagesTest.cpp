@@ -1,10 +1,12 @@
-// The page "Расчеты для трубопроводов" in the main window: typing into the heat transfer, strength and
-// batch pumping tabs and reading their results, the swapped roles and error marks as painted, the inputs
-// kept in the options file, and a layout whose parts neither overlap nor get cut.
+// The page "Расчеты для трубопроводов" in the main window: typing into the heat transfer, water and
+// hydrate dropout, strength and batch pumping tabs and reading their results, the density pair, the
+// swapped roles and error marks as painted, the inputs kept in the options file, the keyboard walk and a
+// layout whose parts neither overlap nor get cut.
 #include "ModalGuard.h"
 #include "PageChecks.h"
 #include "app/BuiltInDictionary.h"
 #include "app/frmZeltaCalc.h"
+#include "pipeline/GasHydratesPage.h"
 #include "pipeline/HeatTransferPage.h"
 #include "pipeline/PipeStrengthPage.h"
 #include "widgets/HelpWindow.h"
@@ -28,6 +30,7 @@ namespace {
 
 const QColor kTint = ColorFromBgr(kDecEditResultColor);
 const QColor kInvalid = ColorFromBgr(kDecEditInvalidColor);
+const QColor kDerived = ColorFromBgr(kDecEditDerivedColor);
 
 } // namespace
 
@@ -81,13 +84,15 @@ private slots:
     void tabsInOrder() {
         auto* tabs = Page()->findChild<QTabWidget*>(QStringLiteral("pcPipeline"));
         QVERIFY(tabs);
-        QCOMPARE(tabs->count(), 3);
+        QCOMPARE(tabs->count(), 4);
         QCOMPARE(tabs->tabText(0), QRu("Расчеты коэффициента теплопередачи"));
-        QCOMPARE(tabs->tabText(1), QRu("Расчеты на прочность по РД 39-132-94"));
-        QCOMPARE(tabs->tabText(2), QRu("Последовательная перекачка нефтепродуктов"));
+        QCOMPARE(tabs->tabText(1), QRu("Расчет выпадения воды и гидратов в газопроводе"));
+        QCOMPARE(tabs->tabText(2), QRu("Расчеты на прочность по РД 39-132-94"));
+        QCOMPARE(tabs->tabText(3), QRu("Последовательная перекачка нефтепродуктов"));
         QCOMPARE(tabs->widget(0)->objectName(), QStringLiteral("TabSheet17"));
-        QCOMPARE(tabs->widget(1)->objectName(), QStringLiteral("TabSheet2"));
-        QCOMPARE(tabs->widget(2)->objectName(), QStringLiteral("TabSheet3"));
+        QCOMPARE(tabs->widget(1)->objectName(), QStringLiteral("TabSheet18"));
+        QCOMPARE(tabs->widget(2)->objectName(), QStringLiteral("TabSheet2"));
+        QCOMPARE(tabs->widget(3)->objectName(), QStringLiteral("TabSheet3"));
         // Only the shown tab's widgets are built; F1 anywhere on the page opens its help page.
         QVERIFY(!W("edSerTr_Cb"));
         Show("TabSheet3");
@@ -113,6 +118,78 @@ private slots:
         QCOMPARE(Text("fis_3_7"), QStringLiteral("3100.0000"));
         Type("fis_3_6", QStringLiteral("abc"));
         QCOMPARE(Base("fis_3_6"), kInvalid);
+    }
+
+    void hydratesFromTypedInputs() {
+        using namespace hydrates;
+        Show("TabSheet18");
+        QCOMPARE(HelpContextOf(W(kPressure)), 5116);
+        Type(kPressure, QStringLiteral("45,5"));
+        Type(kTemperature, QStringLiteral("3,2"));
+        Type(kSalt, QStringLiteral("35000"));
+        Type(kDensity, QStringLiteral("0,7758"));
+        QCOMPARE(Text(kPressure), QStringLiteral("45.5")); // the comma typed shows as a point
+        QCOMPARE(Text(kRelDensity), QStringLiteral("0.6000"));
+        QCOMPARE(Text(kWaterContent), QStringLiteral("0.1711"));
+        QCOMPARE(Text(kHydrateTemp), QStringLiteral("17.73"));
+        QCOMPARE(Text(kMethanol), QStringLiteral("26.5292"));
+        QCOMPARE(Text(kEthyleneGlycol), QStringLiteral("36.06"));
+        QCOMPARE(Text(kDiethyleneGlycol), QStringLiteral("41.06"));
+        for (const char* name :
+             {kWaterContent, kHydrateTemp, kMethanol, kEthyleneGlycol, kDiethyleneGlycol}) {
+            QVERIFY(W(name)->isReadOnly());
+            QCOMPARE(Base(name), kTint);
+        }
+        // The density in use tints the other one as derived from it.
+        QCOMPARE(Base(kRelDensity), kDerived);
+        QVERIFY(Base(kDensity) != kDerived);
+
+        // The relative density typed writes the four-decimal density, which is then computed.
+        Type(kRelDensity, QStringLiteral("1,1"));
+        QCOMPARE(Text(kRelDensity), QStringLiteral("1.1"));
+        QCOMPARE(Text(kDensity), QStringLiteral("1.4223"));
+        QCOMPARE(Base(kDensity), kDerived);
+        QVERIFY(Base(kRelDensity) != kDerived);
+        QCOMPARE(Text(kHydrateTemp), QStringLiteral("5.07")); // the 1.0 curve
+        QCOMPARE(Text(kMethanol), QStringLiteral("5.6143"));
+        Type(kTemperature, QStringLiteral("-10"));
+        QCOMPARE(Base(kDensity), QApplication::palette(W(kDensity)).color(QPalette::Base));
+        QCOMPARE(Text(kMethanol), QStringLiteral("27.0571"));
+
+        // An entry that is no number: marked, the results stay; a density says so under them.
+        auto* status = W<QLabel>(kStatus);
+        Type(kDensity, QStringLiteral("abc"));
+        QCOMPARE(Base(kDensity), kInvalid);
+        QCOMPARE(status->text(), QRu("Ошибка ввода"));
+        QCOMPARE(status->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QCOMPARE(Text(kMethanol), QStringLiteral("27.0571"));
+        Type(kRelDensity, QStringLiteral("1.1"));
+        QVERIFY(Base(kDensity) != kInvalid);
+        QCOMPARE(status->text(), QString());
+        Type(kPressure, QStringLiteral("0"));
+        QCOMPARE(status->text(), QRu("Давление не должно быть нулевым"));
+        QCOMPARE(Text(kMethanol), QStringLiteral("27.0571"));
+    }
+
+    // Tab from the pressure visits the five inputs in their order and skips the results.
+    void hydratesKeyboardWalk() {
+        using namespace hydrates;
+        Show("TabSheet18");
+        W(kPressure)->setFocus();
+        QApplication::processEvents();
+        QList<QString> visited;
+        for (int i = 0; i < 5; ++i) {
+            visited << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(visited, (QList<QString>{QString::fromLatin1(kPressure), QString::fromLatin1(kTemperature),
+                                          QString::fromLatin1(kSalt), QString::fromLatin1(kDensity),
+                                          QString::fromLatin1(kRelDensity)}));
+        // Enter moves on among them too, and round from the last to the first.
+        W(kRelDensity)->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(W(kRelDensity), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(W(kPressure)));
     }
 
     void strengthSwapsRolesAndPaintsTheError() {
@@ -220,6 +297,13 @@ private slots:
         W<QComboBox>("fis_2_Marka")->setFocus();
         QTest::keyClick(W<QComboBox>("fis_2_Marka"), Qt::Key_Down);
         const QString r1 = Text("fis_2_r1");
+        Show("TabSheet18");
+        Type(hydrates::kPressure, QStringLiteral("120"));
+        Type(hydrates::kTemperature, QStringLiteral("-5"));
+        Type(hydrates::kSalt, QStringLiteral("2000"));
+        Type(hydrates::kRelDensity, QStringLiteral("0,84"));
+        QCOMPARE(Text(hydrates::kDensity), QStringLiteral("1.0861"));
+        const QString water = Text(hydrates::kWaterContent);
         QVERIFY(form_->SaveOptions());
 
         form_ = std::make_unique<TZeltaCalcForm>(OptPath(), std::vector<std::string>{});
@@ -232,11 +316,17 @@ private slots:
         QCOMPARE(W<QComboBox>("fis_2_Gost")->currentIndex(), W<QComboBox>("fis_2_Gost")->count() - 1);
         QCOMPARE(W<QComboBox>("fis_2_Marka")->currentText(), grade);
         QCOMPARE(Text("fis_2_r1"), r1);
+        // The density kept writes the relative density back and the tab computes at once.
+        Show("TabSheet18");
+        QCOMPARE(Text(hydrates::kDensity), QStringLiteral("1.0861"));
+        QCOMPARE(Text(hydrates::kRelDensity), QStringLiteral("0.8400"));
+        QCOMPARE(Text(hydrates::kWaterContent), water);
+        QCOMPARE(Text(hydrates::kHydrateTemp), QStringLiteral("19.73"));
     }
 
     // The direct parts of each tab keep their full size and stay apart, at the window's first size.
     void nothingOverlapsOrIsCut() {
-        for (const char* tab : {"TabSheet17", "TabSheet2", "TabSheet3"}) {
+        for (const char* tab : {"TabSheet17", "TabSheet18", "TabSheet2", "TabSheet3"}) {
             Show(tab);
             auto* scroll = qobject_cast<QScrollArea*>(form_->PageView(tab));
             QVERIFY(scroll);

@@ -9,6 +9,7 @@ namespace zc {
 
 constexpr std::uint32_t kDecEditInvalidColor = 0x00DDDDFF; // light red: the text is not a number
 constexpr std::uint32_t kDecEditResultColor = 0x00FFDDDD;  // light blue: a read-only result field
+constexpr std::uint32_t kDecEditDerivedColor = 0x00FFEEEE; // lighter blue: written from the edit in use
 
 // The text a decimal edit shows for `text`: every "," becomes ".".
 std::string DecEditShownText(std::string_view text);

@@ -494,6 +494,11 @@ void TPageModel::SetTabStop(std::string_view name, bool tabStop) {
     if (Assign(c.TabStop, tabStop)) Notify(TPageEvent::State, c.Name);
 }
 
+void TPageModel::SetDerived(std::string_view name, bool derived) {
+    TPageComponent& c = Get(name);
+    if (Assign(c.Derived, derived)) Notify(TPageEvent::State, c.Name);
+}
+
 void TPageModel::SetHelpTopic(int topic) {
     if (Assign(helpTopic_, topic)) Notify(TPageEvent::Help, "");
 }
@@ -511,7 +516,12 @@ void TPageModel::SetChecked(std::string_view name, bool checked) {
 void TPageModel::SetFocus(std::string_view name) {
     const TPageComponent& c = Component(name);
     if (focused_ == c.Name) return;
+    const TPageComponent* left = Find(focused_);
     focused_ = c.Name;
+    if (left && left->OnExit) {
+        const TPageHandler handler = left->OnExit;
+        handler();
+    }
     Notify(TPageEvent::Focus, c.Name);
     if (c.OnEnter) {
         const TPageHandler handler = c.OnEnter;

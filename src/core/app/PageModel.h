@@ -103,6 +103,7 @@ struct TPageComponent {
     bool TabStop = true;
     bool Checked = false;    // radio buttons
     bool ErrorFont = false;  // the text is painted in the error colour
+    bool Derived = false;    // decimal edits: painted in the light tint of a value written from a partner
     bool Persistent = false; // kept in the options file under the component's name
     int Panel = 0;           // Enter moves to the next input of the same panel
 
@@ -110,6 +111,7 @@ struct TPageComponent {
     TPageHandler OnChange; // after every change of the text, or of the index chosen by the user
     TPageHandler OnClick;  // buttons
     TPageHandler OnEnter;  // when the component takes the focus
+    TPageHandler OnExit;   // when the focus moves from it to another component of the page
     TTextRule Rule;        // applied to every text written into the component (decimal and formula edits)
     TTextRule Typing;      // what typing the given text puts in (key filters); empty: everything
     // Text grids: after the user changed the cell (row, column).
@@ -197,12 +199,13 @@ public:
     void SetReadOnly(std::string_view name, bool readOnly);
     void SetErrorFont(std::string_view name, bool errorFont);
     void SetTabStop(std::string_view name, bool tabStop);
+    void SetDerived(std::string_view name, bool derived);
     // Radio buttons: checking one clears the other radio buttons of its panel. No handler is raised.
     void SetChecked(std::string_view name, bool checked);
     bool Checked(std::string_view name) const { return Component(name).Checked; }
 
-    // Focus: the name of the focused component, empty when none. SetFocus raises the OnEnter of a
-    // component that was not focused.
+    // Focus: the name of the focused component, empty when none. SetFocus raises the OnExit of the
+    // component that had the focus, then the OnEnter of a component that was not focused.
     const std::string& Focused() const { return focused_; }
     bool IsFocused(std::string_view name) const { return focused_ == name; }
     void SetFocus(std::string_view name);

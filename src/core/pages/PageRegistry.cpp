@@ -11,6 +11,7 @@
 #include "data/ZeltaPack.h"
 #include "math/PolynomPage.h"
 #include "pipeline/BatchPumpingPage.h"
+#include "pipeline/GasHydratesPage.h"
 #include "pipeline/HeatTransferPage.h"
 #include "pipeline/PipeStrengthPage.h"
 #include "units/MagnitudePage.h"
@@ -87,6 +88,11 @@ const std::vector<TPageInfo> kPages = {
      "пустое значение (ИМЯ=) очищает поле", Make<TCarbonatiPage>},
     {"TabSheet16", "TabSheet17", "Расчеты коэффициента теплопередачи", 5116, "heat",
      "коэффициент теплопередачи (\"Расчеты для трубопроводов\")", "", Make<THeatTransferPage>},
+    {"TabSheet16", "TabSheet18", "Расчет выпадения воды и гидратов в газопроводе", 5116, "hydrates",
+     "выпадение воды и гидратов в газопроводе",
+     "плотность edGaz1_Ro и относительная плотность edGaz1_dRo - одна величина:\n"
+     "введенная пересчитывает другую; пересчет после каждого значения, кнопки нет",
+     Make<TGasHydratesPage>},
     {"TabSheet16", "TabSheet2", "Расчеты на прочность по РД 39-132-94", 5116, "strength",
      "расчет на прочность по РД 39-132-94",
      "поле давления (fis_2_4) или стенки (fis_2_5), введенное последним, -\n"

@@ -36,6 +36,7 @@ const std::pair<std::string_view, TPageViewFactory> kViews[] = {
     {"tsCorrView", View<TCorrViewView, TCorrViewPage>},
     {"tsCarbonati", View<TCarbonatiView, TCarbonatiPage>},
     {"TabSheet17", View<THeatTransferView, THeatTransferPage>},
+    {"TabSheet18", View<TGasHydratesView, TGasHydratesPage>},
     {"TabSheet2", View<TPipeStrengthView, TPipeStrengthPage>},
     {"TabSheet3", View<TBatchPumpingView, TBatchPumpingPage>},
 };

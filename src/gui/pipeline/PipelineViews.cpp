@@ -30,6 +30,40 @@ THeatTransferView::THeatTransferView(THeatTransferPage& model, QWidget* parent) 
     FinishPageView(this, page, model);
 }
 
+TGasHydratesView::TGasHydratesView(TGasHydratesPage& model, QWidget* parent) : QScrollArea(parent) {
+    using namespace hydrates;
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("pnHydrates"));
+    QGridLayout* grid = PageGrid(page);
+    int row = 0;
+    for (const char* name : {kPressure, kTemperature, kSalt, kDensity, kRelDensity})
+        AddComponentRow(grid, row++, page, model.Component(name));
+    grid->addWidget(Rule(page), row++, 0, 1, 5);
+    for (const char* name : {kWaterContent, kHydrateTemp})
+        AddComponentRow(grid, row++, page, model.Component(name));
+    grid->addWidget(Caption(page, QRu("Концентрация ингибиторов гидратообразования")), row++, 0, 1, 5);
+    // The three inhibitors stand under their heading, indented.
+    for (const char* name : {kMethanol, kEthyleneGlycol, kDiethyleneGlycol}) {
+        const TPageComponent& c = model.Component(name);
+        auto* indented = new QWidget(page);
+        auto* line = new QHBoxLayout(indented);
+        line->setContentsMargins(24, 0, 0, 0);
+        line->addWidget(Caption(indented, Qs(c.Label)));
+        line->addStretch(1);
+        AddRow(grid, row++, indented, SymbolWidget(page, c.Symbol), DecEdit(page, c.Name),
+               UnitWidget(page, c.Unit));
+    }
+    auto* status = new QLabel(page);
+    status->setObjectName(QString::fromLatin1(kStatus));
+    status->setTextFormat(Qt::PlainText);
+    status->setWordWrap(true);
+    status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grid->addWidget(status, row++, 0, 1, 5);
+    grid->setColumnStretch(4, 1);
+    grid->setRowStretch(row, 1);
+    FinishPageView(this, page, model);
+}
+
 TPipeStrengthView::TPipeStrengthView(TPipeStrengthPage& model, QWidget* parent) : QScrollArea(parent) {
     using namespace strength;
     auto* page = new QWidget;

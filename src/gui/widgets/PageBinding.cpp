@@ -59,8 +59,10 @@ public:
         dec->setReadOnly(c.ReadOnly || c.Role == TComponentRole::Result);
         if (c.Role != TComponentRole::Result) {
             // An input the model keeps out of the tab order shows a result for now (an input and a
-            // result that swap roles): tinted, and reached only by a click.
+            // result that swap roles): tinted, and reached only by a click. An input written from the
+            // one in use (two views of one value) is tinted lighter while that one has the focus.
             dec->SetColor(c.Invalid   ? ColorFromBgr(kDecEditInvalidColor)
+                          : c.Derived ? ColorFromBgr(kDecEditDerivedColor)
                           : c.TabStop ? QColor()
                                       : ColorFromBgr(kDecEditResultColor));
             // Tab reaches it too; it becomes the input only when clicked or typed into (eventFilter).

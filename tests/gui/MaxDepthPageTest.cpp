@@ -7,6 +7,7 @@
 #include "PageChecks.h"
 #include "app/BuiltInDictionary.h"
 #include "app/frmZeltaCalc.h"
+#include "widgets/FrozenColumnsView.h"
 #include "widgets/HelpWindow.h"
 #include "widgets/QtText.h"
 #include "widgets/ZeltaChemicalEdits.h"
@@ -173,6 +174,47 @@ private slots:
             QTRY_VERIFY(answerer.Told.contains(QRu("Число единичных площадок должно быть больше трех!")));
         }
         QCOMPARE(Text(kResults[2]), kept);
+    }
+
+    // Scrolled to the last readings, the first four columns stay; a click on them is a click on the table.
+    void firstColumnsStay() {
+        Show();
+        std::string line = "3;10.2";
+        for (int j = 0; j < kReadings; ++j) line += ";9." + std::to_string(j % 10);
+        Model().UserAction([&] { Model().LoadTableBytes(line + "\n" + line + "\n"); });
+        auto* table = qobject_cast<TFrozenColumnsView*>(Table());
+        QVERIFY(table);
+        QTableView* frozen = table->Frozen();
+        QVERIFY(frozen->isVisible());
+        QCOMPARE(frozen->model(), Grid());
+        QCOMPARE(frozen->focusPolicy(), Qt::NoFocus);
+        for (int column = 0; column < Grid()->columnCount(); ++column)
+            QCOMPARE(frozen->isColumnHidden(column), column >= 4);
+        const int frozenWidth = frozen->columnViewportPosition(3) + frozen->columnWidth(3);
+        QVERIFY(frozenWidth > 0 && frozenWidth < Table()->viewport()->width() / 2);
+
+        // To the last reading with the arrows, then back left: every cell reached lies clear of them.
+        Table()->setFocus();
+        Go(0, 4);
+        for (int k = 4; k < Grid()->columnCount() - 1; ++k) QTest::keyClick(Table(), Qt::Key_Right);
+        QCOMPARE(Table()->currentIndex().column(), 53);
+        QVERIFY(Table()->horizontalScrollBar()->value() > 0);
+        for (int k = 53; k > 4; --k) {
+            QTest::keyClick(Table(), Qt::Key_Left);
+            QVERIFY2(Table()->visualRect(Table()->currentIndex()).left() >= frozenWidth,
+                     qPrintable(QString::number(k)));
+        }
+        // A click on the thickness of the second area, scrolled away: the table's cursor goes there.
+        Go(1, 40);
+        QVERIFY(Table()->horizontalScrollBar()->value() > 0);
+        const QRect cell = frozen->visualRect(Grid()->index(1, 2));
+        QTest::mousePress(frozen->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseRelease(frozen->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(Table()->currentIndex(), Grid()->index(1, 2));
+        QCOMPARE(Table()->horizontalScrollBar()->value(), 0);
+        TypeCell(QStringLiteral("11,5"));
+        QCOMPARE(Cell(1, 2), QStringLiteral("11.5"));
+        QCOMPARE(frozen->model()->data(Grid()->index(1, 2)).toString(), QStringLiteral("11.5"));
     }
 
     void inputsKeptInTheOptionsFile() {

@@ -1,6 +1,7 @@
 #include "corrosion/MaxDepthView.h"
 
 #include "widgets/DefaultButton.h"
+#include "widgets/FrozenColumnsView.h"
 #include "widgets/PageDateEdit.h"
 #include "widgets/PageRows.h"
 #include "widgets/PaintedIcons.h"
@@ -63,7 +64,8 @@ TMGRView::TMGRView(TMGRFrame& model, QWidget* parent) : QScrollArea(parent) {
     tableTitle->addWidget(FileButton(page, kSave, PaintedIcon(PaintDisk), Qs(model.Component(kSave).Label)));
     tableTitle->addStretch(1);
     column->addLayout(tableTitle);
-    auto* table = new QTableView(page);
+    // The record number, clock position, thickness and extreme depth stay while the readings scroll.
+    auto* table = new TFrozenColumnsView(4, page);
     table->setObjectName(QString::fromLatin1(kTable));
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->verticalHeader()->setVisible(false);

@@ -15,6 +15,7 @@
 #include "pipeline/HeatTransferPage.h"
 #include "pipeline/PipeStrengthPage.h"
 #include "units/MagnitudePage.h"
+#include "water/SamplesPage.h"
 #include "water/ScalingPage.h"
 
 namespace zc {
@@ -86,6 +87,10 @@ const std::vector<TPageInfo> kPages = {
      "scaling", "выпадение карбонатов по РД 39-0148070-026 и сульфатов по Оддо-Томсону (\"Соли\")",
      "пересчет после каждого введенного значения, когда числа заданы во всех 15 полях;\n"
      "пустое значение (ИМЯ=) очищает поле", Make<TCarbonatiPage>},
+    {"TabSheet11", "TabSheet6", "Сравнительный расчет", 5053, "samples",
+     "показатели выпадения карбонатов по таблице проб воды (\"Соли\")",
+     "таблица проб: DBGridEh1=@ФАЙЛ (CSV в UTF-8: строка заголовка, затем пробы, поля через \";\")",
+     Make<TSolCsvPage>},
     {"TabSheet16", "TabSheet17", "Расчеты коэффициента теплопередачи", 5116, "heat",
      "коэффициент теплопередачи (\"Расчеты для трубопроводов\")", "", Make<THeatTransferPage>},
     {"TabSheet16", "TabSheet18", "Расчет выпадения воды и гидратов в газопроводе", 5116, "hydrates",

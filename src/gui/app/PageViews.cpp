@@ -10,6 +10,7 @@
 #include "math/PolynomView.h"
 #include "pipeline/PipelineViews.h"
 #include "units/UnitsPage.h"
+#include "water/SamplesView.h"
 #include "water/ScalingView.h"
 
 #include <utility>
@@ -35,6 +36,7 @@ const std::pair<std::string_view, TPageViewFactory> kViews[] = {
     {"tsMGR", View<TMGRView, TMGRFrame>},
     {"tsCorrView", View<TCorrViewView, TCorrViewPage>},
     {"tsCarbonati", View<TCarbonatiView, TCarbonatiPage>},
+    {"TabSheet6", View<TSolCsvView, TSolCsvPage>},
     {"TabSheet17", View<THeatTransferView, THeatTransferPage>},
     {"TabSheet18", View<TGasHydratesView, TGasHydratesPage>},
     {"TabSheet2", View<TPipeStrengthView, TPipeStrengthPage>},

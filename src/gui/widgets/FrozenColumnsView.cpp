@@ -76,9 +76,15 @@ int TFrozenColumnsView::FrozenWidth() const {
 }
 
 void TFrozenColumnsView::PlaceFrozen() {
+    // Widths follow the table's columns, whichever header the table has now.
+    for (int column = 0; model() && column < count_ && column < model()->columnCount(); ++column)
+        if (frozen_->columnWidth(column) != columnWidth(column))
+            frozen_->setColumnWidth(column, columnWidth(column));
     frozen_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
     frozen_->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), FrozenWidth() + 1,
                          viewport()->height() + horizontalHeader()->height());
+    // Over a header the table was given after it.
+    frozen_->raise();
 }
 
 void TFrozenColumnsView::resizeEvent(QResizeEvent* event) {

@@ -1,0 +1,245 @@
+#include "water/SamplesPage.h"
+
+#include "common/Errors.h"
+#include "common/Files.h"
+#include "common/MultiLang.h"
+#include "common/Numbers.h"
+#include "common/Text1251.h"
+#include "water/SolHim.h"
+
+#include <cmath>
+#include <optional>
+#include <variant>
+
+namespace zc {
+namespace {
+
+using namespace samples;
+
+struct TFieldSpec {
+    const char* Name;
+    TFieldType Type;
+    const char* Label;
+    int Width;
+};
+
+const TFieldSpec kSpecs[kFields] = {
+    {"Number", TFieldType::Integer, "Номер пробы", 5},
+    {"NeftProv", TFieldType::Integer, "Нефте- промы- сел", 5},
+    {"Kust", TFieldType::String, "Куст (сборный узел)", 7},
+    {"Skv", TFieldType::String, "Скважина (место отбора)", 7},
+    {"Obv", TFieldType::Float, "Обвод- нен- ность", 5},
+    {"temp_rab", TFieldType::Float, "Темпера- тура рабочая", 7},
+    {"temp_izm", TFieldType::Float, "Темпера- тура измерения", 8},
+    {"Prab", TFieldType::Float, "Давление рабочее", 7},
+    {"Pizm", TFieldType::Float, "Давление измерения", 8},
+    {"Plotn", TFieldType::Float, "Плот ность", 5},
+    {"Cl", TFieldType::Float, "Ионный состав воды, мг/дм3|Cl", 5},
+    {"HCO3", TFieldType::Float, "Ионный состав воды, мг/дм3|HCO3", 5},
+    {"SO4", TFieldType::Float, "Ионный состав воды, мг/дм3|SO4", 5},
+    {"Ca", TFieldType::Float, "Ионный состав воды, мг/дм3|Ca", 5},
+    {"Mg", TFieldType::Float, "Ионный состав воды, мг/дм3|Mg", 5},
+    {"NaK", TFieldType::Float, "Ионный состав воды, мг/дм3|Na+K", 6},
+    {"CO2w", TFieldType::Float, "Концент- рация CO2 в воде", 8},
+    {"CO2g", TFieldType::Float, "Концент- рация CO2 в газе", 9},
+    {"pHizm", TFieldType::Float, "pHизм", 5},
+    {"pHrab", TFieldType::Float, "pHраб", 6},
+    {"miner", TFieldType::Float, "Минера лизация", 7},
+    {"ObsJest", TFieldType::Float, "Общая жесткость", 8},
+    {"IonPower", TFieldType::Float, "Ионная сила", 6},
+    {"PokStab", TFieldType::Float, "Показатель стабильности по РД СибНИИНП", 10},
+    {"IndNas1", TFieldType::Float, "Индекс насыщения (трехфазный поток)", 10},
+    {"IndNas2", TFieldType::Float, "Индекс насыщения (двухфазный поток)", 10},
+    {"IndNas3", TFieldType::Float, "Индекс насыщения (при наличии pH)", 10},
+};
+
+// A file field for a message: at most 40 characters, control characters as "?".
+std::string Quoted(std::string_view text) {
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size() && i < 40; ++i)
+        out += static_cast<unsigned char>(text[i]) < ' ' ? '?' : text[i];
+    if (text.size() > 40) out += "...";
+    return out + "\"";
+}
+
+// A cell as its field holds it; none for an empty cell. Throws EZeltaError for a cell that does not fit.
+std::optional<TFieldValue> CellValue(const TFieldSpec& spec, const std::string& cell, std::size_t line) {
+    if (spec.Type == TFieldType::String) {
+        if (cell.empty()) return std::nullopt;
+        return TFieldValue(Utf8To1251(cell));
+    }
+    const std::string text = TrimBlanks(cell);
+    if (text.empty()) return std::nullopt;
+    auto fail = [&](const char* what) -> std::optional<TFieldValue> {
+        throw EZeltaError(Ru("Файл проб, строка ") + std::to_string(line) + Ru(", поле ") + spec.Name + ": " +
+                          Ru(what) + Quoted(Utf8To1251(text)));
+    };
+    if (spec.Type == TFieldType::Integer) {
+        int value = 0;
+        if (!TryStrToInt(text, value)) return fail("не целое число: ");
+        return TFieldValue(static_cast<std::int32_t>(value));
+    }
+    // A Russian spreadsheet writes "0,05": a decimal comma is a decimal sign here.
+    try {
+        const double value = StrToFloatLoose(text);
+        if (!std::isfinite(value)) return fail("не число: ");
+        return TFieldValue(value);
+    } catch (const EConvertError&) {
+        return fail("не число: ");
+    }
+}
+
+} // namespace
+
+std::vector<std::string> SplitSampleLine(std::string_view line) {
+    std::vector<std::string> cells;
+    std::string cell;
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '"') {
+            if (quoted && i + 1 < line.size() && line[i + 1] == '"') {
+                cell += '"';
+                ++i;
+            } else {
+                quoted = !quoted;
+            }
+        } else if (c == ';' && !quoted) {
+            cells.push_back(std::move(cell));
+            cell.clear();
+        } else {
+            cell += c;
+        }
+    }
+    // A line ending in a non-empty cell yields that cell too.
+    if (!cell.empty()) cells.push_back(std::move(cell));
+    return cells;
+}
+
+std::string SampleGridTitle(int field) {
+    if (field < 0 || field >= kFields) return {};
+    const std::string label = Ru(kSpecs[field].Label);
+    return field > kFirstComputed ? Ru("Методика Оддо Томсона|") + label : label;
+}
+
+TSolCsvPage::TSolCsvPage() {
+    for (int f = 0; f < kFields; ++f) {
+        const TFieldSpec& spec = kSpecs[f];
+        TField& field = sol_csv_.AddField(spec.Name, spec.Type, spec.Type == TFieldType::String ? 20 : 0,
+                                          f >= kFirstComputed ? TFieldKind::Calculated : TFieldKind::Data);
+        field.SetDisplayLabel(Ru(spec.Label));
+        field.SetDisplayWidth(spec.Width);
+        if (f >= kFirstComputed) {
+            // The stability index to 8 significant digits, the saturation indices to 6.
+            const int precision = f == kFirstComputed ? 8 : 6;
+            field.OnGetText = [precision](const TField& self, std::string& text, bool) {
+                if (!self.IsNull()) text = FloatToStrGeneral(self.AsFloat(), DecimalSeparator(), precision);
+            };
+        }
+    }
+    sol_csv_.OnCalcFields = [this](TZeltaMemoryData& data) { sol_csvCalcFields(data); };
+    sol_csv_.Open();
+
+    // A caption of the tool panel, not a result: zcalc run does not print it.
+    Add(kTitle, TComponentKind::Label, TComponentRole::Other).TabStop = false;
+    SetText(kTitle, Ru("Расчет выпадения карбонатов:"));
+    TFileRequest open;
+    open.Title = "Загрузить из CSV-файла";
+    open.Filter = "Файлы CSV (*.csv);;Все файлы (*)";
+    open.Argument = "open";
+    AddFileAction(kOpen, "Загрузить из CSV-файла", open,
+                  [this](const std::string& path) { LoadSamples(path); });
+    TPageComponent& grid =
+        AddDataGrid(kGrid, "Пробы воды", sol_csv_, [this](const std::string& path) { LoadSamples(path); });
+    grid.EditRows = true;
+    grid.KeepTable = true;
+}
+
+void TSolCsvPage::sol_csvCalcFields(TZeltaMemoryData& data) {
+    auto number = [&](const char* name) {
+        const TField& field = data.FieldByName(name);
+        return field.IsNull() ? 0.0 : field.AsFloat();
+    };
+    TSolHimStruct r;
+    r.W = number("Obv");
+    r.tw = number("temp_rab");
+    r.tm = number("temp_izm");
+    r.Pw = number("Prab");
+    r.Pm = number("Pizm");
+    r.pHm = number("pHizm");
+    r.Density = number("Plotn");
+    r.C[iCa] = number("Ca");
+    r.C[iMg] = number("Mg");
+    r.C[iHCO3] = number("HCO3");
+    r.C[iCl] = number("Cl");
+    r.C[iSO4] = number("SO4");
+    r.C[iNa] = number("NaK");
+    r.IonPowerGiven = number("IonPower");
+    r.CO2Water = number("CO2w");
+    r.CO2Gas = number("CO2g");
+    double stability = 0;
+    // A sample the method can not take (no density, an overflow) shows 0, as every index that faults.
+    try {
+        CalcSolHim(r);
+        stability = r.PS;
+    } catch (const EZeltaError&) {
+        stability = 0;
+    }
+    data.FieldByName("PokStab").SetAsFloat(stability);
+    data.FieldByName("IndNas1").SetAsFloat(CalciteIndexThreePhase(r));
+    data.FieldByName("IndNas2").SetAsFloat(CalciteIndexTwoPhase(r));
+    const TField& pH = data.FieldByName("pHrab");
+    if (!pH.IsNull()) data.FieldByName("IndNas3").SetAsFloat(CalciteIndexWithPH(r, pH.AsFloat()));
+}
+
+void TSolCsvPage::LoadSamples(const std::string& path) {
+    const std::optional<std::string> bytes = ReadWholeFile(path, kMaxFileBytes);
+    if (!bytes) {
+        // As the Part of the program has it: the table is emptied all the same.
+        if (FileExists(path))
+            ShowMessage(Ru("Файл проб не прочитан (больше ") + std::to_string(kMaxFileBytes >> 20) +
+                        Ru(" МБ или нет доступа): ") + Utf8To1251(path));
+        else
+            ShowMessage(TextByKey("dzsFail_ne_naiden_") + Utf8To1251(path));
+        LoadSamplesBytes("");
+        return;
+    }
+    LoadSamplesBytes(*bytes);
+}
+
+void TSolCsvPage::LoadSamplesBytes(std::string_view bytes) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    std::vector<std::string_view> lines = SplitTextLines(bytes);
+    // The line end of the last line is no sample.
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();
+    std::vector<std::vector<std::optional<TFieldValue>>> records;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (static_cast<int>(records.size()) == kMaxFileSamples)
+            throw EZeltaError(Ru("Файл проб, строка ") + std::to_string(i + 1) +
+                              Ru(": в таблице не больше ") + std::to_string(kMaxFileSamples) + Ru(" проб"));
+        const std::vector<std::string> cells = SplitSampleLine(lines[i]);
+        std::vector<std::optional<TFieldValue>>& record = records.emplace_back(kFirstComputed);
+        // Index cells of an older export are not read: the page computes them.
+        for (std::size_t k = 0; k < cells.size() && k < static_cast<std::size_t>(kFirstComputed); ++k)
+            record[k] = CellValue(kSpecs[k], cells[k], i + 1);
+    }
+    sol_csv_.DisableControls();
+    try {
+        sol_csv_.ClearRecords();
+        for (const auto& record : records) {
+            sol_csv_.Append();
+            for (int k = 0; k < kFirstComputed; ++k)
+                if (record[static_cast<std::size_t>(k)])
+                    sol_csv_.Fields(k).SetValue(*record[static_cast<std::size_t>(k)]);
+            sol_csv_.Post();
+        }
+        sol_csv_.First();
+    } catch (...) {
+        sol_csv_.Cancel();
+        sol_csv_.EnableControls();
+        throw;
+    }
+    sol_csv_.EnableControls();
+}
+
+} // namespace zc

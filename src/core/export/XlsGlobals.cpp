@@ -40,11 +40,21 @@ struct TXfHash {
     }
 };
 
+// Equal as cell formats: everything but IsStyle.
+bool SameXf(const TXLS_XF_Info& a, const TXLS_XF_Info& b) {
+    return a.FontIndex == b.FontIndex && a.FormatIndex == b.FormatIndex && a.FillColor == b.FillColor &&
+           a.HorzAlign == b.HorzAlign && a.VertAlign == b.VertAlign && a.Rotation == b.Rotation &&
+           a.BorderLeft == b.BorderLeft && a.BorderRight == b.BorderRight && a.BorderTop == b.BorderTop &&
+           a.BorderBottom == b.BorderBottom && a.WrapText == b.WrapText &&
+           a.BorderLeftColor == b.BorderLeftColor && a.BorderRightColor == b.BorderRightColor &&
+           a.BorderTopColor == b.BorderTopColor && a.BorderBottomColor == b.BorderBottomColor;
+}
+
 template <class F> void ForEachCell(TXlsBook& book, F&& f) {
     for (int s = 0; s < book.SheetCount(); ++s) {
         const TXlsSheet& sheet = book.Sheets(s);
         for (const auto& column : sheet.Columns())
-            for (TXlsCell* cell : column->Cells) f(sheet, *cell);
+            for (std::size_t i = 0; i < column->CellCount(); ++i) f(sheet, column->Cell(i));
     }
 }
 
@@ -288,9 +298,9 @@ void WriteXfs(TXlsBook& book, TBiffWriter& w, std::int64_t total) {
     int lastIndex = 0;
     TPassProgress progress(book, total);
     ForEachCell(book, [&](const TXlsSheet& sheet, TXlsCell& cell) {
-        TXLS_XF_Info key = cell.Format;
-        key.IsStyle = false; // compared without it
-        if (!last || !(key == *last)) {
+        if (!last || !SameXf(cell.Format, *last)) {
+            TXLS_XF_Info key = cell.Format;
+            key.IsStyle = false; // compared without it
             auto [it, added] = known.emplace(key, static_cast<int>(formats.size()));
             if (added) {
                 CheckXf(sheet, cell);
@@ -322,8 +332,17 @@ void WriteXfs(TXlsBook& book, TBiffWriter& w, std::int64_t total) {
 // continuation starting with the option byte again.
 void WriteSst(TXlsBook& book, TBiffWriter& w, std::int64_t total) {
     book.ProgressText(TextByKey("dzsSpisok_strok"));
-    std::unordered_map<std::string_view, std::uint32_t> ids;
-    std::vector<std::string_view> strings;
+    // Equal texts are found through an open-addressing table of string numbers with their hashes:
+    // a table sheet holds hundreds of thousands of short texts, many of them alike.
+    // The unique texts are copied together, so comparing with them stays within a small block of memory.
+    std::string pool;
+    std::vector<std::size_t> starts{0};
+    const auto text = [&](std::size_t i) {
+        return std::string_view(pool).substr(starts[i], starts[i + 1] - starts[i]);
+    };
+    std::vector<std::size_t> hashes;
+    std::vector<std::uint32_t> slots(1024, 0); // string number + 1; 0 = empty
+    std::size_t mask = slots.size() - 1;
     std::uint32_t cellCount = 0;
     TPassProgress progress(book, total);
     ForEachCell(book, [&](const TXlsSheet& sheet, TXlsCell& cell) {
@@ -331,9 +350,28 @@ void WriteSst(TXlsBook& book, TBiffWriter& w, std::int64_t total) {
         if (cell.Kind == xckText && !cell.IsBlank()) {
             if (cell.Text.size() > static_cast<std::size_t>(kXlsMaxText))
                 throw EXlsError(Ru("Текст ячейки длиннее 32767 символов (") + CellPlace(sheet, cell) + ")");
-            auto [it, added] = ids.emplace(cell.Text, static_cast<std::uint32_t>(strings.size()));
-            if (added) strings.push_back(cell.Text);
-            cell.SSTIndex = static_cast<int>(it->second);
+            const std::size_t hash = std::hash<std::string_view>()(cell.Text);
+            std::size_t at = hash & mask;
+            while (slots[at] != 0 && (hashes[slots[at] - 1] != hash || text(slots[at] - 1) != cell.Text))
+                at = (at + 1) & mask;
+            if (slots[at] == 0) {
+                pool += cell.Text;
+                starts.push_back(pool.size());
+                hashes.push_back(hash);
+                slots[at] = static_cast<std::uint32_t>(hashes.size());
+                if (hashes.size() * 2 > slots.size()) {
+                    slots.assign(slots.size() * 2, 0);
+                    mask = slots.size() - 1;
+                    for (std::uint32_t i = 0; i < hashes.size(); ++i) {
+                        std::size_t free = hashes[i] & mask;
+                        while (slots[free] != 0) free = (free + 1) & mask;
+                        slots[free] = i + 1;
+                    }
+                }
+                cell.SSTIndex = static_cast<int>(hashes.size() - 1);
+            } else {
+                cell.SSTIndex = static_cast<int>(slots[at] - 1);
+            }
             ++cellCount;
         }
         progress.Step();
@@ -346,7 +384,7 @@ void WriteSst(TXlsBook& book, TBiffWriter& w, std::int64_t total) {
         if (first) {
             w.Begin(0xFC);
             w.U32(cellCount);
-            w.U32(static_cast<std::uint32_t>(strings.size()));
+            w.U32(static_cast<std::uint32_t>(hashes.size()));
         } else {
             w.Begin(0x3C);
         }
@@ -355,7 +393,8 @@ void WriteSst(TXlsBook& book, TBiffWriter& w, std::int64_t total) {
         chunk.Data.clear();
         first = false;
     };
-    for (std::string_view s : strings) {
+    for (std::size_t i = 0; i < hashes.size(); ++i) {
+        std::string_view s = text(i);
         const std::size_t size = 3 + 2 * s.size();
         if (chunk.Pos() + size > kSstChunk) flush();
         if (size <= kSstChunk) {

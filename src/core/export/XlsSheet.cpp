@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace zc::xls {
 namespace {
@@ -24,7 +25,8 @@ TRowIndex IndexRows(const TXlsSheet& sheet) {
     const auto rows = static_cast<std::size_t>(sheet.RowCount());
     index.Start.assign(rows + 1, 0);
     for (const auto& column : sheet.Columns())
-        for (const TXlsCell* cell : column->Cells) ++index.Start[static_cast<std::size_t>(cell->Row) + 1];
+        for (std::size_t i = 0; i < column->CellCount(); ++i)
+            ++index.Start[static_cast<std::size_t>(column->Cell(i).Row) + 1];
     for (std::size_t r = 0; r < rows; ++r) index.Start[r + 1] += index.Start[r];
     std::vector<const TXlsCol*> columns;
     for (const auto& column : sheet.Columns()) columns.push_back(column.get());
@@ -33,35 +35,47 @@ TRowIndex IndexRows(const TXlsSheet& sheet) {
     index.Cells.resize(index.Start[rows]);
     std::vector<std::uint32_t> next(index.Start.begin(), index.Start.end() - 1);
     for (const TXlsCol* column : columns)
-        for (const TXlsCell* cell : column->Cells)
-            index.Cells[next[static_cast<std::size_t>(cell->Row)]++] = cell;
+        for (std::size_t i = 0; i < column->CellCount(); ++i) {
+            const TXlsCell& cell = column->Cell(i);
+            index.Cells[next[static_cast<std::size_t>(cell.Row)]++] = &cell;
+        }
     return index;
+}
+
+// A cell record: type, length, row, column, format and `tailBytes` bytes of `tail`, appended at once.
+void CellRecord(TBiffWriter& w, std::uint16_t type, const TXlsCell& cell, std::uint64_t tail,
+                std::size_t tailBytes) {
+    char b[18];
+    const auto put16 = [&b](std::size_t at, std::uint32_t v) {
+        b[at] = static_cast<char>(v & 0xFF);
+        b[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+    };
+    put16(0, type);
+    put16(2, static_cast<std::uint32_t>(6 + tailBytes));
+    put16(4, static_cast<std::uint32_t>(cell.Row));
+    put16(6, static_cast<std::uint32_t>(cell.Col));
+    put16(8, static_cast<std::uint32_t>(cell.XFIndex));
+    for (std::size_t i = 0; i < tailBytes; ++i) b[10 + i] = static_cast<char>((tail >> (8 * i)) & 0xFF);
+    w.Data.append(b, 10 + tailBytes);
 }
 
 // A whole number in 30 bits goes as an integer RK, a number with two decimals that comes back exactly
 // as a hundredth, as an RK divided by 100; anything else as a NUMBER.
 void WriteNumber(TBiffWriter& w, const TXlsCell& cell, double value) {
-    const auto head = [&](std::uint16_t type, std::uint16_t length) {
-        w.U16(type);
-        w.U16(length);
-        w.U16(static_cast<std::uint32_t>(cell.Row));
-        w.U16(static_cast<std::uint32_t>(cell.Col));
-        w.U16(static_cast<std::uint32_t>(cell.XFIndex));
-    };
     if (value == std::floor(value) && std::fabs(value) < 536870911.75) {
-        head(0x27E, 10);
-        w.U32(static_cast<std::uint32_t>(static_cast<std::int32_t>(value)) * 4u + 2u);
+        CellRecord(w, 0x27E, cell, static_cast<std::uint32_t>(static_cast<std::int32_t>(value)) * 4u + 2u, 4);
         return;
     }
     const double hundredfold = value * 100;
     if (hundredfold == std::floor(hundredfold) && std::fabs(value) < 5368709.1175 &&
         static_cast<double>(static_cast<std::int32_t>(hundredfold)) / 100 == value) {
-        head(0x27E, 10);
-        w.U32(static_cast<std::uint32_t>(static_cast<std::int32_t>(hundredfold)) * 4u + 3u);
+        CellRecord(w, 0x27E, cell,
+                   static_cast<std::uint32_t>(static_cast<std::int32_t>(hundredfold)) * 4u + 3u, 4);
         return;
     }
-    head(0x203, 14);
-    w.F64(value);
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, 8);
+    CellRecord(w, 0x203, cell, bits, 8);
 }
 
 void WriteRowCells(TBiffWriter& w, const TXlsSheet& sheet, const TXlsCell* const* cells, std::size_t count) {
@@ -78,35 +92,20 @@ void WriteRowCells(TBiffWriter& w, const TXlsSheet& sheet, const TXlsCell* const
                 w.U16(static_cast<std::uint32_t>(cells[j - 1]->Col));
                 w.End();
             } else {
-                w.U16(0x201);
-                w.U16(6);
-                w.U16(static_cast<std::uint32_t>(cell.Row));
-                w.U16(static_cast<std::uint32_t>(cell.Col));
-                w.U16(static_cast<std::uint32_t>(cell.XFIndex));
+                CellRecord(w, 0x201, cell, 0, 0);
             }
             i = j;
             continue;
         }
         switch (cell.Kind) {
         case xckText:
-            w.U16(0xFD);
-            w.U16(10);
-            w.U16(static_cast<std::uint32_t>(cell.Row));
-            w.U16(static_cast<std::uint32_t>(cell.Col));
-            w.U16(static_cast<std::uint32_t>(cell.XFIndex));
-            w.U32(static_cast<std::uint32_t>(cell.SSTIndex));
+            CellRecord(w, 0xFD, cell, static_cast<std::uint32_t>(cell.SSTIndex), 4);
             break;
         case xckInteger:
-            if (cell.IntValue >= -(1 << 29) && cell.IntValue < (1 << 29)) {
-                w.U16(0x27E);
-                w.U16(10);
-                w.U16(static_cast<std::uint32_t>(cell.Row));
-                w.U16(static_cast<std::uint32_t>(cell.Col));
-                w.U16(static_cast<std::uint32_t>(cell.XFIndex));
-                w.U32(static_cast<std::uint32_t>(cell.IntValue) * 4u + 2u);
-            } else {
+            if (cell.IntValue >= -(1 << 29) && cell.IntValue < (1 << 29))
+                CellRecord(w, 0x27E, cell, static_cast<std::uint32_t>(cell.IntValue) * 4u + 2u, 4);
+            else
                 WriteNumber(w, cell, static_cast<double>(cell.IntValue)); // past 30 bits: a NUMBER
-            }
             break;
         case xckFloat:
         case xckDate:

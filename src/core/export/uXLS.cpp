@@ -86,26 +86,36 @@ void TXlsCell::SetDate(double dayNumber) {
     Blank = false;
 }
 
-TXlsCell* TXlsCol::Find(int row) const {
+TXlsCell* TXlsCol::Find(int row) {
     if (row > maxRow_) return nullptr;
     if (!ascending_) {
         auto it = byRow_.find(row);
-        return it == byRow_.end() ? nullptr : it->second;
+        return it == byRow_.end() ? nullptr : &Cell(it->second);
     }
-    auto it = std::lower_bound(Cells.begin(), Cells.end(), row,
-                               [](const TXlsCell* cell, int r) { return cell->Row < r; });
-    return it != Cells.end() && (*it)->Row == row ? *it : nullptr;
+    std::size_t lo = 0, hi = count_;
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        if (Cell(mid).Row < row)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo < count_ && Cell(lo).Row == row ? &Cell(lo) : nullptr;
 }
 
-void TXlsCol::Add(TXlsCell* cell) {
-    if (ascending_ && cell->Row < maxRow_) {
+TXlsCell& TXlsCol::Add(int row) {
+    if (ascending_ && row < maxRow_) {
         ascending_ = false;
-        byRow_.reserve(Cells.size() * 2 + 1);
-        for (TXlsCell* c : Cells) byRow_.emplace(c->Row, c);
+        byRow_.reserve(count_ * 2 + 1);
+        for (std::size_t i = 0; i < count_; ++i) byRow_.emplace(Cell(i).Row, i);
     }
-    if (!ascending_) byRow_.emplace(cell->Row, cell);
-    Cells.push_back(cell);
-    maxRow_ = std::max(maxRow_, cell->Row);
+    if (!ascending_) byRow_.emplace(row, count_);
+    if (count_ % kBlock == 0) blocks_.push_back(std::make_unique<TXlsCell[]>(kBlock));
+    TXlsCell& cell = Cell(count_++);
+    cell.Row = row;
+    cell.Col = Index;
+    maxRow_ = std::max(maxRow_, row);
+    return cell;
 }
 
 // ---- Sheets -----------------------------------------------------------------------------------------
@@ -127,11 +137,9 @@ TXlsCell& TXlsSheet::Cells(int row, int col) {
         columns_.push_back(std::make_unique<TXlsCol>(col));
         column = columns_.back().get();
     }
-    TXlsCell& cell = cells_.emplace_back();
-    cell.Row = row;
-    cell.Col = col;
+    TXlsCell& cell = column->Add(row);
     cell.Font = DefaultFont;
-    column->Add(&cell);
+    ++cellCount_;
     colCount_ = std::max(colCount_, col + 1);
     rowCount_ = std::max(rowCount_, row + 1);
     return cell;

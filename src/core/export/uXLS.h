@@ -10,7 +10,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -107,20 +106,27 @@ struct TXlsCell {
     bool IsBlank() const { return Blank || (Kind == xckText && Text.empty()); }
 };
 
-// One column's cells in creation order.
+// One column's cells in creation order, kept together in memory (in blocks that never move) so the
+// passes of a save read them one after another.
 class TXlsCol {
 public:
     explicit TXlsCol(int index) : Index(index) {}
     int Index;
-    std::vector<TXlsCell*> Cells;
 
-    TXlsCell* Find(int row) const;
-    void Add(TXlsCell* cell);
+    std::size_t CellCount() const { return count_; }
+    TXlsCell& Cell(std::size_t i) { return blocks_[i / kBlock][i % kBlock]; }
+    const TXlsCell& Cell(std::size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
+    TXlsCell* Find(int row);
+    // A new cell at the end (the row must not have one yet).
+    TXlsCell& Add(int row);
 
 private:
+    static constexpr std::size_t kBlock = 64;
+    std::vector<std::unique_ptr<TXlsCell[]>> blocks_;
+    std::size_t count_ = 0;
     int maxRow_ = -1;
-    bool ascending_ = true;                    // cells were created row after row: Cells is sorted by row
-    std::unordered_map<int, TXlsCell*> byRow_; // built once cells come out of row order
+    bool ascending_ = true;                      // cells were created row after row: sorted by row
+    std::unordered_map<int, std::size_t> byRow_; // built once cells come out of row order
 };
 
 struct TXlsWHItem {
@@ -158,14 +164,14 @@ public:
 
     int ColCount() const { return colCount_; }
     int RowCount() const { return rowCount_; }
-    std::size_t CellCount() const { return cells_.size(); }
+    std::size_t CellCount() const { return cellCount_; }
     const std::vector<std::unique_ptr<TXlsCol>>& Columns() const { return columns_; }
     const std::vector<TXlsWHItem>& ColWidths() const { return colWidths_; }
     const std::vector<TXlsWHItem>& RowHeights() const { return rowHeights_; }
     const std::vector<TXlsMerge>& Merges() const { return merges_; }
 
 private:
-    std::deque<TXlsCell> cells_; // storage; references stay valid as cells are added
+    std::size_t cellCount_ = 0;
     std::vector<std::unique_ptr<TXlsCol>> columns_;
     std::array<std::int16_t, kXlsMaxCols> colSlot_ = MakeEmptySlots();
     std::vector<TXlsWHItem> colWidths_, rowHeights_;

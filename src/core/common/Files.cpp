@@ -129,6 +129,10 @@ bool FileExists(const std::string& path) {
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+    WriteFileAtomically(path, std::span<const std::string_view>(&bytes, 1));
+}
+
+void WriteFileAtomically(const std::string& path, std::span<const std::string_view> pieces) {
     std::string tmp = path + ".tmp-XXXXXX";
     int fd = ::mkstemp(tmp.data());
     if (fd < 0) throw EZeltaError(SystemError("не удаётся создать временный файл рядом с", path));
@@ -138,16 +142,18 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
         ::unlink(tmp.c_str());
         throw EZeltaError(message);
     };
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t put = ::write(fd, p, left);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            fail("не удаётся записать файл");
+    for (std::string_view piece : pieces) {
+        const char* p = piece.data();
+        std::size_t left = piece.size();
+        while (left > 0) {
+            ssize_t put = ::write(fd, p, left);
+            if (put < 0) {
+                if (errno == EINTR) continue;
+                fail("не удаётся записать файл");
+            }
+            p += put;
+            left -= static_cast<std::size_t>(put);
         }
-        p += put;
-        left -= static_cast<std::size_t>(put);
     }
     // Keep the permissions of the file being replaced.
     struct stat st;

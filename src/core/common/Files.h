@@ -2,6 +2,7 @@
 // Files: whole-file reads, safe writes, and where the program's files live.
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,8 @@ bool FileExists(const std::string& path);
 // so a crash or a full disk never leaves a damaged or missing file. Throws EZeltaError on failure
 // (the old file is then untouched).
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
+// The same for a file made of several pieces, written one after the other (nothing is copied).
+void WriteFileAtomically(const std::string& path, std::span<const std::string_view> pieces);
 
 // Removes what saves of `path` killed before their rename left beside it (`path`.tmp-XXXXXX) that are
 // at least `minAgeSeconds` old (a younger one may be a save under way). Returns how many.

@@ -117,6 +117,11 @@ std::string Utf8To1251(std::string_view s) {
     return out;
 }
 
+char16_t Char1251ToUnicode(unsigned char c) {
+    if (c < 0x80) return c;
+    return kHigh[c - 0x80] ? kHigh[c - 0x80] : char16_t(0xFFFD);
+}
+
 std::string Cp1251ToUtf8(std::string_view s) {
     std::string out;
     out.reserve(s.size() * 2);
@@ -125,7 +130,7 @@ std::string Cp1251ToUtf8(std::string_view s) {
         if (c < 0x80)
             out += ch;
         else
-            AppendUtf8(out, kHigh[c - 0x80] ? kHigh[c - 0x80] : 0xFFFD);
+            AppendUtf8(out, Char1251ToUnicode(c));
     }
     return out;
 }

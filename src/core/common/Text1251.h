@@ -11,6 +11,8 @@ namespace zc {
 std::string Utf8To1251(std::string_view utf8);
 // Code page 1251 to UTF-8.
 std::string Cp1251ToUtf8(std::string_view text);
+// The Unicode character of one code page 1251 byte; U+FFFD for the byte the code page leaves undefined.
+char16_t Char1251ToUnicode(unsigned char c);
 // A line of valid UTF-8 taken into code page 1251 one byte per character (`before`: a character the
 // code page lacks became "?") and changed there (`after`), back in UTF-8: what the change left as it
 // was keeps its own characters, so nothing outside the code page is lost where nothing was written.

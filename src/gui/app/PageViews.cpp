@@ -11,6 +11,7 @@
 #include "pipeline/PipelineViews.h"
 #include "units/UnitsPage.h"
 #include "water/ScalingView.h"
+#include "water/WaterModelView.h"
 
 #include <utility>
 
@@ -34,6 +35,7 @@ const std::pair<std::string_view, TPageViewFactory> kViews[] = {
     {"TabSheet7", View<THenryView, THenryPage>},
     {"tsMGR", View<TMGRView, TMGRFrame>},
     {"tsCorrView", View<TCorrViewView, TCorrViewPage>},
+    {"TabSheet1", View<TWaterModelView, TWaterModelPage>},
     {"tsCarbonati", View<TCarbonatiView, TCarbonatiPage>},
     {"TabSheet17", View<THeatTransferView, THeatTransferPage>},
     {"TabSheet18", View<TGasHydratesView, TGasHydratesPage>},

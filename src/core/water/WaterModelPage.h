@@ -112,8 +112,6 @@ public:
     void btnWordExportClick();
     // Writes the report of the model into `path` (UTF-8), then has it opened (see SetReportOpener).
     void SaveReport(const std::string& path);
-    // The report's bytes from a template.
-    std::string ReportText(std::string_view templ) const;
 
     // The resource pack the template comes from; empty: the program's own.
     void SetPackPath(std::string path) { packPath_ = std::move(path); }
@@ -122,6 +120,9 @@ public:
     void SetReportOpener(std::function<void(const std::string& path)> opener) { opener_ = std::move(opener); }
 
 private:
+    // The report's bytes from a template.
+    std::string ReportText(std::string_view templ) const;
+
     std::vector<TTransItem> transItems_;
     TWaterModel model_;
     std::optional<std::string> template_; // taken by the click, used by the save

@@ -1,19 +1,24 @@
 // zcalc run's forms for the components that have no page of their own yet: a grid loaded from a file
 // (NAME=@FILE) and printed on one line, a file action named by its argument (report=FILE), a radio
-// group chosen by number, a date typed as text; and the tool's help listing every kind.
+// group chosen by number, a date typed as text; the tool's help listing every kind; and the water page's
+// report written by report=FILE byte for byte as its button writes it.
 #include "CliCommon.h"
 
 #include "app/PageModel.h"
 #include "common/Errors.h"
 #include "common/Files.h"
 #include "common/Text1251.h"
+#include "data/ZeltaPack.h"
 #include "pages/PageRegistry.h"
+#include "water/WaterModelPage.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 
 namespace zc {
 namespace {
@@ -128,6 +133,48 @@ TEST_F(CliRun, ToolHelpListsEveryKind) {
                        "  edDate        date    input   Дата\n"
                        "  btnSave       file    other   Сохранить...; report=ФАЙЛ\n"
                        "  lbStatus      label   status\n");
+}
+
+// report=FILE writes the report the water page's button writes, byte for byte, and opens nothing.
+TEST_F(CliRun, WaterReportAsTheButtonWritesIt) {
+    const auto source = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data" /
+                        "pack" / "vd.rtf";
+    std::ifstream in(source, std::ios::binary);
+    const std::string templ((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_FALSE(templ.empty()) << source;
+    {
+        std::ofstream pack(Path("z_calc.dat"), std::ios::binary);
+        pack << BuildPack({{"vd.rtf", templ}});
+    }
+    const std::vector<std::string> entries = {"sv_k2_1=1840", "sv_a1_1=12760,5", "sv_a4_2=26", "sv_a2_1=x"};
+
+    TWaterModelPage byButton;
+    byButton.SetPackPath(Path("z_calc.dat"));
+    for (const std::string& entry : entries) {
+        const std::size_t eq = entry.find('=');
+        byButton.Enter(entry.substr(0, eq), entry.substr(eq + 1));
+    }
+    int opened = 0;
+    byButton.SetReportOpener([&opened](const std::string&) { ++opened; });
+    byButton.SetFileAsker(
+        [this](const TFileRequest&) { return std::optional<std::string>(Path("button.rtf")); });
+    byButton.ClickFileAction(watermodel::kExport);
+    EXPECT_EQ(opened, 1);
+
+    TWaterModelPage byRun;
+    byRun.SetPackPath(Path("z_calc.dat"));
+    std::vector<std::string> args = entries;
+    args.push_back("report=" + Path("run.rtf"));
+    testing::internal::CaptureStdout();
+    const int status = cli::RunPageArgs(*FindTool("water"), byRun, args);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(out.find("message="), std::string::npos) << out;
+    const auto button = ReadWholeFile(Path("button.rtf"), 1 << 20);
+    const auto run = ReadWholeFile(Path("run.rtf"), 1 << 20);
+    ASSERT_TRUE(button && run);
+    EXPECT_EQ(*run, *button);
+    EXPECT_NE(run->find("\\fs20 1840,00\\cell"), std::string::npos);
 }
 
 } // namespace

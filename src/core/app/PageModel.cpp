@@ -345,7 +345,10 @@ void TPageModel::ClickFileAction(std::string_view name) {
     if (!c.Visible || !c.Enabled || !c.OnFile) return;
     const TFileRequest request = c.Request;
     const TFileHandler handler = c.OnFile;
+    const TPageHandler prepare = c.OnClick;
     AtBoundary([&] {
+        // The action's own first step, before anything is asked; it stops the action with EAbort.
+        if (prepare) prepare();
         if (!fileAsker_) throw EZeltaError(Ru("не задано, где спросить имя файла: ") + c.Name);
         const std::optional<std::string> path = fileAsker_(request);
         if (path && !path->empty()) handler(*path);

@@ -109,7 +109,7 @@ struct TPageComponent {
 
     // Set by the page when it declares the component.
     TPageHandler OnChange; // after every change of the text, or of the index chosen by the user
-    TPageHandler OnClick;  // buttons
+    TPageHandler OnClick;  // buttons; a file action's runs before the file name is asked for
     TPageHandler OnEnter;  // when the component takes the focus
     TPageHandler OnExit;   // when the focus moves from it to another component of the page
     TTextRule Rule;        // applied to every text written into the component (decimal and formula edits)
@@ -169,8 +169,8 @@ public:
     void UserAction(const std::function<void()>& action) { AtBoundary(action); }
     // Loads a file into a grid as the page's load does (NAME=@FILE on the command line).
     void LoadGridFile(std::string_view name, const std::string& path);
-    // Clicks a file action: asks for a file name through the seam and, unless cancelled, runs the
-    // action with it.
+    // Clicks a file action: runs its OnClick (which may stop it by EAbort), asks for a file name
+    // through the seam and, unless cancelled, runs the action with it.
     void ClickFileAction(std::string_view name);
     // `owner` marks whose seam it is: ClearFileAsker by another owner leaves it in place.
     void SetFileAsker(TFileAsker asker, const void* owner = nullptr) {

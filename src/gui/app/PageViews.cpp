@@ -12,6 +12,7 @@
 #include "units/UnitsPage.h"
 #include "water/SamplesView.h"
 #include "water/ScalingView.h"
+#include "water/WaterModelView.h"
 
 #include <utility>
 
@@ -35,6 +36,7 @@ const std::pair<std::string_view, TPageViewFactory> kViews[] = {
     {"TabSheet7", View<THenryView, THenryPage>},
     {"tsMGR", View<TMGRView, TMGRFrame>},
     {"tsCorrView", View<TCorrViewView, TCorrViewPage>},
+    {"TabSheet1", View<TWaterModelView, TWaterModelPage>},
     {"tsCarbonati", View<TCarbonatiView, TCarbonatiPage>},
     {"TabSheet6", View<TSolCsvView, TSolCsvPage>},
     {"TabSheet17", View<THeatTransferView, THeatTransferPage>},

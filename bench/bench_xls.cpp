@@ -3,6 +3,7 @@
 // writes every cell's display text).
 #include "common/Text1251.h"
 #include "export/uXLS.h"
+#include "water/SamplesPage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -103,6 +104,26 @@ void BM_XlsStreamOnly(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRows * kCols);
 }
 BENCHMARK(BM_XlsStreamOnly)->Unit(benchmark::kMillisecond);
+
+// The sample page's own save: 10 000 samples loaded from a file, each cell's shown text (the four
+// indicators computed for every sample as the grid shows them) written to the workbook, then saved.
+void BM_SampleTableSave(benchmark::State& state) {
+    std::string file = "header\n";
+    std::uint32_t seed = 777;
+    auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+    for (int k = 1; k <= kRows; ++k)
+        file += std::to_string(k) + ";2;К-" + std::to_string(next() % 40) + ";" +
+                std::to_string(next() % 900) + ";50;40;20;5;1;1010;5000;300;100;" +
+                std::to_string(100 + next() % 700) + ";50;3000;100;0,05;7;" + (k % 3 ? "6.5" : "") +
+                ";9000;25;0.2\n";
+    zc::TSolCsvPage page;
+    page.LoadSamplesBytes(file);
+    const std::string path = TempFile();
+    for (auto _ : state) page.SaveSamples(path);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * kRows);
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+}
+BENCHMARK(BM_SampleTableSave)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

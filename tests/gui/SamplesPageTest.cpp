@@ -19,6 +19,9 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+
+#include <optional>
 
 #include <memory>
 
@@ -115,6 +118,28 @@ private slots:
         QVERIFY(Table()->Frozen()->isVisible());
         QVERIFY(!Table()->Frozen()->isColumnHidden(3));
         QVERIFY(Table()->Frozen()->isColumnHidden(4));
+    }
+
+    // Saving waits for samples; then the button writes the spreadsheet to the name the dialog gives.
+    void saveButtonWritesTheSpreadsheet() {
+        Show();
+        auto* save = Page()->findChild<QToolButton*>(QString::fromLatin1(kSave));
+        QVERIFY(save);
+        QVERIFY(!save->isEnabled());
+        Load();
+        QTRY_VERIFY(save->isEnabled());
+        const QString path = dir_.path() + QStringLiteral("/samples.xls");
+        Model().SetFileAsker([&](const TFileRequest& request) -> std::optional<std::string> {
+            if (!request.Save || request.Suffix != "xls") return std::nullopt;
+            return path.toStdString();
+        });
+        QTest::mouseClick(save, Qt::LeftButton);
+        QTRY_VERIFY(QFile::exists(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        // A compound document: its signature, and whole sectors after the header.
+        QCOMPARE(file.read(8), QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
+        QCOMPARE(file.size() % 512, 0);
     }
 
     void missingFileToldInABox() {

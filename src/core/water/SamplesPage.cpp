@@ -5,10 +5,12 @@
 #include "common/MultiLang.h"
 #include "common/Numbers.h"
 #include "common/Text1251.h"
+#include "export/uXLS.h"
 #include "water/SolHim.h"
 
 #include <cmath>
 #include <optional>
+#include <string_view>
 #include <variant>
 
 namespace zc {
@@ -23,7 +25,7 @@ struct TFieldSpec {
     int Width;
 };
 
-const TFieldSpec kSpecs[kFields] = {
+constexpr TFieldSpec kSpecs[kFields] = {
     {"Number", TFieldType::Integer, "Номер пробы", 5},
     {"NeftProv", TFieldType::Integer, "Нефте- промы- сел", 5},
     {"Kust", TFieldType::String, "Куст (сборный узел)", 7},
@@ -149,6 +151,19 @@ TSolCsvPage::TSolCsvPage() {
     open.Argument = "open";
     AddFileAction(kOpen, "Загрузить из CSV-файла", open,
                   [this](const std::string& path) { LoadSamples(path); });
+    TFileRequest save;
+    save.Save = true;
+    save.Title = "Сохранить в XLS-файл";
+    save.Filter = "Файл Microsoft Excel (*.xls);;Все файлы (*)";
+    save.Suffix = "xls";
+    save.Argument = "xls";
+    AddFileAction(kSave, "Сохранить в XLS-файл", save,
+                  [this](const std::string& path) { SaveSamples(path); });
+    // Saving waits for samples: loaded, or kept from the last run.
+    SetEnabled(kSave, false);
+    sol_csv_.AttachObserver([this](const TDataChange&) {
+        if (!Component(kSave).Enabled && sol_csv_.RecordCount() > 0) SetEnabled(kSave, true);
+    });
     TPageComponent& grid =
         AddDataGrid(kGrid, "Пробы воды", sol_csv_, [this](const std::string& path) { LoadSamples(path); });
     grid.EditRows = true;
@@ -156,40 +171,66 @@ TSolCsvPage::TSolCsvPage() {
 }
 
 void TSolCsvPage::sol_csvCalcFields(TZeltaMemoryData& data) {
-    auto number = [&](const char* name) {
-        const TField& field = data.FieldByName(name);
-        return field.IsNull() ? 0.0 : field.AsFloat();
+    // The fields by their place in the table: a lookup by name for every sample and field adds up.
+    auto number = [&](int field) {
+        const TField& f = data.Fields(field);
+        return f.IsNull() ? 0.0 : f.AsFloat();
     };
+    enum {
+        Obv = 4,
+        TempRab,
+        TempIzm,
+        Prab,
+        Pizm,
+        Plotn,
+        Cl,
+        HCO3,
+        SO4,
+        Ca,
+        Mg,
+        NaK,
+        CO2w,
+        CO2g,
+        PHizm,
+        PHrab
+    };
+    enum { IonPower = 22, PokStab, IndNas1, IndNas2, IndNas3 };
+    static_assert(std::string_view(kSpecs[Obv].Name) == "Obv" &&
+                  std::string_view(kSpecs[PHrab].Name) == "pHrab" &&
+                  std::string_view(kSpecs[CO2g].Name) == "CO2g" &&
+                  std::string_view(kSpecs[IonPower].Name) == "IonPower" &&
+                  std::string_view(kSpecs[IndNas3].Name) == "IndNas3");
     TSolHimStruct r;
-    r.W = number("Obv");
-    r.tw = number("temp_rab");
-    r.tm = number("temp_izm");
-    r.Pw = number("Prab");
-    r.Pm = number("Pizm");
-    r.pHm = number("pHizm");
-    r.Density = number("Plotn");
-    r.C[iCa] = number("Ca");
-    r.C[iMg] = number("Mg");
-    r.C[iHCO3] = number("HCO3");
-    r.C[iCl] = number("Cl");
-    r.C[iSO4] = number("SO4");
-    r.C[iNa] = number("NaK");
-    r.IonPowerGiven = number("IonPower");
-    r.CO2Water = number("CO2w");
-    r.CO2Gas = number("CO2g");
+    r.W = number(Obv);
+    r.tw = number(TempRab);
+    r.tm = number(TempIzm);
+    r.Pw = number(Prab);
+    r.Pm = number(Pizm);
+    r.pHm = number(PHizm);
+    r.Density = number(Plotn);
+    r.C[iCa] = number(Ca);
+    r.C[iMg] = number(Mg);
+    r.C[iHCO3] = number(HCO3);
+    r.C[iCl] = number(Cl);
+    r.C[iSO4] = number(SO4);
+    r.C[iNa] = number(NaK);
+    r.IonPowerGiven = number(IonPower);
+    r.CO2Water = number(CO2w);
+    r.CO2Gas = number(CO2g);
     double stability = 0;
     // A sample the method can not take (no density, an overflow) shows 0, as every index that faults.
     try {
-        CalcSolHim(r);
+        // The stability index needs the carbonate part only; the sulfates would not change it.
+        CalcCarbonates(r);
         stability = r.PS;
     } catch (const EZeltaError&) {
         stability = 0;
     }
-    data.FieldByName("PokStab").SetAsFloat(stability);
-    data.FieldByName("IndNas1").SetAsFloat(CalciteIndexThreePhase(r));
-    data.FieldByName("IndNas2").SetAsFloat(CalciteIndexTwoPhase(r));
-    const TField& pH = data.FieldByName("pHrab");
-    if (!pH.IsNull()) data.FieldByName("IndNas3").SetAsFloat(CalciteIndexWithPH(r, pH.AsFloat()));
+    data.Fields(PokStab).SetAsFloat(stability);
+    data.Fields(IndNas1).SetAsFloat(CalciteIndexThreePhase(r));
+    data.Fields(IndNas2).SetAsFloat(CalciteIndexTwoPhase(r));
+    if (!data.Fields(PHrab).IsNull())
+        data.Fields(IndNas3).SetAsFloat(CalciteIndexWithPH(r, data.Fields(PHrab).AsFloat()));
 }
 
 void TSolCsvPage::LoadSamples(const std::string& path) {
@@ -240,6 +281,67 @@ void TSolCsvPage::LoadSamplesBytes(std::string_view bytes) {
         throw;
     }
     sol_csv_.EnableControls();
+    SetEnabled(kSave, true);
+}
+
+void TSolCsvPage::SaveSamples(const std::string& path) {
+    sol_csv_.CheckBrowseMode();
+    TXlsBook book;
+    TXlsSheet& sheet = book.AddSheet("1");
+    sheet.SetRowHeight(0, 750);
+    auto font = [](TXlsCell& cell) {
+        cell.Font.Name = "Arial";
+        cell.Font.Size = 8;
+    };
+    // The titles: a field whose label holds "|" writes its common title once, over all such fields, and
+    // its own under it; any other field's title takes both rows.
+    int firstGrouped = -1, lastGrouped = -1;
+    for (int f = 0; f < kFields; ++f) {
+        const TField& field = sol_csv_.Fields(f);
+        for (int row = 0; row < 2; ++row) {
+            TXlsCell& cell = sheet.Cells(row, f);
+            font(cell);
+            cell.Format.HorzAlign = 2;
+            cell.Format.BorderLeft = cell.Format.BorderRight = cell.Format.BorderTop =
+                cell.Format.BorderBottom = 1;
+        }
+        sheet.SetColWidth(f, 45 * (field.DisplayWidth() * kGridCharPixels + kGridCellPadding));
+        const std::string& label = field.DisplayLabel();
+        const std::size_t bar = label.find('|');
+        if (bar != std::string::npos) {
+            if (firstGrouped < 0) {
+                firstGrouped = f;
+                sheet.Cells(0, f).SetText(label.substr(0, bar));
+            }
+            lastGrouped = f;
+            sheet.Cells(1, f).SetText(label.substr(bar + 1));
+        } else {
+            sheet.Cells(0, f).SetText(label);
+            sheet.AddMerge(0, f, 1, f);
+        }
+    }
+    if (firstGrouped >= 0) sheet.AddMerge(0, firstGrouped, 0, lastGrouped);
+    // A sample a row from the third row on, each cell the text the grid shows. Walked with the cursor, so
+    // that a sample's indicators are computed once, not once for each of its cells.
+    const TZeltaMemoryData::TBookmark current = sol_csv_.GetBookmark();
+    sol_csv_.DisableControls();
+    try {
+        int row = 2;
+        for (sol_csv_.First(); !sol_csv_.Eof(); sol_csv_.Next(), ++row)
+            for (int f = 0; f < kFields; ++f) {
+                const TField& field = sol_csv_.Fields(f);
+                TXlsCell& cell = sheet.Cells(row, f);
+                font(cell);
+                cell.Format.HorzAlign = field.DataType() == TFieldType::String ? 1 : 3;
+                cell.SetText(field.DisplayText());
+            }
+        if (current != 0 && sol_csv_.BookmarkValid(current)) sol_csv_.GotoBookmark(current);
+    } catch (...) {
+        sol_csv_.EnableControls();
+        throw;
+    }
+    sol_csv_.EnableControls();
+    book.SaveToFile(path);
 }
 
 } // namespace zc

@@ -19,6 +19,9 @@ inline constexpr char kTitle[] = "lbCarbonates"; // "Расчет выпаден
 inline constexpr int kFields = 27;
 // The computed fields: the stability index and the three saturation indices.
 inline constexpr int kFirstComputed = 23;
+// A grid column's width in pixels at 100 %, from the field's width in characters.
+inline constexpr int kGridCharPixels = 6;
+inline constexpr int kGridCellPadding = 8;
 
 // The largest sample file read, and the most samples in it.
 inline constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
@@ -41,6 +44,10 @@ public:
     // before the table changes; a cell that does not fit its field is named and changes nothing.
     void LoadSamples(const std::string& path);
     void LoadSamplesBytes(std::string_view bytes);
+
+    // The table as a spreadsheet file (Excel 97-2003): the titles in two rows, the ion columns under one
+    // merged title, every cell the field's shown text in Arial 8.
+    void SaveSamples(const std::string& path);
 
     TZeltaMemoryData& Samples() { return sol_csv_; }
 

@@ -309,7 +309,8 @@ TEST(PageModel, OptionsKeepTheInputsByName) {
     EXPECT_EQ(loaded.ItemIndex("cbMode"), 2);
     EXPECT_EQ(loaded.Changes, 1); // an index set from the options raises nothing
 
-    // What does not apply is skipped and the rest goes on; an absent text empties its component.
+    // What does not apply is skipped and the rest goes on; an absent text (a file older than the page)
+    // leaves its component as it is, a stored empty text empties it.
     struct {
         const char* mode;
         int index;
@@ -327,6 +328,9 @@ TEST(PageModel, OptionsKeepTheInputsByName) {
         target.ApplyOptions(partial);
         EXPECT_EQ(target.ItemIndex("cbMode"), l.index) << (l.mode ? l.mode : "absent");
         EXPECT_EQ(target.Text("edTwice"), "8");
+        EXPECT_EQ(target.Text("edName"), "old");
+        partial.Set("edName", "");
+        target.ApplyOptions(partial);
         EXPECT_EQ(target.Text("edName"), "");
     }
 

@@ -445,11 +445,12 @@ TEST(WaterModelPage, OptionsRoundTripAndRestoreOrder) {
     EXPECT_EQ(page.Text("sv_k2_2"), "5");
     EXPECT_EQ(page.Text(kCaCl2), "277.45");
     EXPECT_EQ(page.Text(kRatio1), "0.52");
-    // An absent key empties its entry, as for every page.
+    // A file without the page's keys (older than the page) leaves every entry as it is.
+    const std::string before = page.Text("sv_k1_1");
     TZeltaCalcOptions none;
     page.ApplyOptions(none);
-    EXPECT_EQ(page.Text("sv_k1_1"), "");
-    EXPECT_TRUE(page.Component("sv_k1_1").Invalid);
+    EXPECT_EQ(page.Text("sv_k1_1"), before);
+    EXPECT_FALSE(page.Component("sv_k1_1").Invalid);
     EXPECT_EQ(page.Text(kCaCl2), "277.45");
 }
 

@@ -616,8 +616,12 @@ bool TPageModel::ApplyOption(const TZeltaCalcOptions& options, std::string_view 
         SetItemIndex(name, index);
         return true;
     }
+    // A key the file does not have (a page newer than the file) leaves the page's own starting text: an
+    // emptied entry would only be marked as wrong.
+    const TZeltaCalcOption* o = options.Find(name);
+    if (!o) return false;
     try {
-        SetText(name, options.Get(name));
+        SetText(name, o->Value);
     } catch (const EZeltaError&) {
         return false;
     }

@@ -252,8 +252,9 @@ public:
 
     // Options: persistent components keep their text (lists: the index as a decimal number) under
     // their name. ApplyOption writes the stored text back as the program does (raising the handler);
-    // an absent key empties a text. It returns false when the key does not apply (a list index that is
-    // absent, not a number or out of range: nothing changes) or when a handler failed on the new text.
+    // an absent key (a file older than the page) leaves the starting text. It returns false when the key
+    // does not apply (absent; a list index that is not a number or out of range: nothing changes) or when
+    // a handler failed on the new text.
     std::vector<std::string> PersistentNames() const;
     bool ApplyOption(const TZeltaCalcOptions& options, std::string_view name);
     void SaveOption(TZeltaCalcOptions& options, std::string_view name) const;

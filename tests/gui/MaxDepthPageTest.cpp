@@ -53,17 +53,7 @@ private:
         QVERIFY2(edit, name);
         test::TypeInto(edit, text);
     }
-    // Types into the current cell as the user does: the first key opens the editor, Enter commits.
-    void TypeCell(const QString& text) {
-        QTableView* table = Table();
-        table->setFocus();
-        QTest::keyClicks(table, text.left(1));
-        QWidget* editor = QApplication::focusWidget();
-        QVERIFY(editor && editor != table && table->isAncestorOf(editor));
-        QTest::keyClicks(editor, text.mid(1));
-        QTest::keyClick(editor, Qt::Key_Return);
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(table));
-    }
+    void TypeCell(const QString& text) { test::TypeCell(Table(), text); }
     void Go(int row, int column) { Table()->setCurrentIndex(Grid()->index(row, column)); }
     QString Cell(int row, int column) const { return Grid()->data(Grid()->index(row, column)).toString(); }
     QString Text(const char* name) const { return W(name)->text(); }

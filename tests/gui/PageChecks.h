@@ -3,8 +3,10 @@
 // by names — inputs typed into the widgets of those names, results read from theirs.
 #include "widgets/ZeltaChemicalEdits.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QString>
+#include <QTableView>
 #include <QTest>
 #include <QWidget>
 
@@ -33,6 +35,18 @@ inline QString LayoutFault(const QWidget* panel) {
                 return a->objectName() + QStringLiteral(" over ") + b->objectName();
     }
     return {};
+}
+
+// Types into the table's current cell as the user does: the first key opens the editor, the rest go to
+// it, Enter commits and the editor closes.
+inline void TypeCell(QTableView* table, const QString& text) {
+    table->setFocus();
+    QTest::keyClicks(table, text.left(1));
+    QWidget* editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != table && table->isAncestorOf(editor));
+    QTest::keyClicks(editor, text.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(table));
 }
 
 // Replaces the edit's text by typing, as the user does: a click, all selected, the keys (Delete for an

@@ -104,14 +104,9 @@ private slots:
         QCOMPARE(Cell(1, 26), QString());
         QVERIFY(!(Grid()->flags(Grid()->index(0, 24)) & Qt::ItemIsEditable));
         // The calcium of the second sample typed: its indicators follow.
-        Table()->setFocus();
         Table()->setCurrentIndex(Grid()->index(1, 13));
-        QTest::keyClicks(Table(), QStringLiteral("4"));
-        QWidget* editor = QApplication::focusWidget();
-        QVERIFY(editor && editor != Table());
-        QTest::keyClicks(editor, QStringLiteral("00"));
-        QTest::keyClick(editor, Qt::Key_Return);
-        QTRY_COMPARE(Cell(1, 24), QStringLiteral("-1.31618"));
+        test::TypeCell(Table(), QStringLiteral("400"));
+        QCOMPARE(Cell(1, 24), QStringLiteral("-1.31618"));
         // Scrolled to the indicators, the sample's number and well stay in sight.
         QTest::keyClick(Table(), Qt::Key_End);
         QVERIFY(Table()->horizontalScrollBar()->value() > 0);

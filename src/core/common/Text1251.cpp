@@ -221,4 +221,12 @@ std::string RestoreUtf8Line(std::string_view originalUtf8, std::string_view befo
     return out;
 }
 
+std::string QuotedForMessage(std::string_view text) {
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size() && i < 40; ++i)
+        out += static_cast<unsigned char>(text[i]) < ' ' ? '?' : text[i];
+    if (text.size() > 40) out += "...";
+    return out + "\"";
+}
+
 } // namespace zc

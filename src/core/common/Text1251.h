@@ -19,6 +19,10 @@ char16_t Char1251ToUnicode(unsigned char c);
 std::string RestoreUtf8Line(std::string_view originalUtf8, std::string_view before, std::string_view after);
 // Appends a character of the Basic Multilingual Plane (code point below 0x10000) in UTF-8.
 void AppendUtf8(std::string& out, char32_t cp);
+// A field of a file as a message quotes it: in double quotes, at most 40 characters (then "..."),
+// control characters as "?".
+std::string QuotedForMessage(std::string_view text);
+
 // A UTF-8 source literal in code page 1251, for Russian texts written in the code.
 inline std::string Ru(std::string_view utf8) {
     return Utf8To1251(utf8);

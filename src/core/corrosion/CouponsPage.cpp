@@ -15,15 +15,6 @@
 namespace zc {
 namespace {
 
-// A file field for a message: at most 40 characters, control characters as "?".
-std::string Quoted(std::string_view text) {
-    std::string out = "\"";
-    for (std::size_t i = 0; i < text.size() && i < 40; ++i)
-        out += static_cast<unsigned char>(text[i]) < ' ' ? '?' : text[i];
-    if (text.size() > 40) out += "...";
-    return out + "\"";
-}
-
 [[noreturn]] void LineError(std::size_t line, const std::string& problem) {
     throw EZeltaError(Ru("Файл таблицы образцов, строка ") + std::to_string(line) + ": " + problem);
 }
@@ -35,7 +26,7 @@ std::optional<double> ReadMass(std::string_view field, std::size_t line) {
     try {
         return StrToFloatLoose(text);
     } catch (const EConvertError&) {
-        LineError(line, Ru("масса не число: ") + Quoted(text));
+        LineError(line, Ru("масса не число: ") + QuotedForMessage(text));
     }
 }
 
@@ -85,7 +76,7 @@ bool TCorrViewPage::ReadDate(std::string_view name, double& day) const {
     if (TrimBlanks(text).empty()) return false;
     int y = 0, m = 0, d = 0;
     if (!ParseDateText(text, y, m, d))
-        throw EZeltaError(Component(name).Label + ": " + Quoted(text) +
+        throw EZeltaError(Component(name).Label + ": " + QuotedForMessage(text) +
                           Ru(" - не дата; дату вводят как ДД.ММ.ГГГГ"));
     day = EncodeDate(y, m, d);
     return true;

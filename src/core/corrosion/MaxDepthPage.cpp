@@ -17,15 +17,6 @@ std::string ReadingField(int j) {
     return "N" + std::to_string(j);
 }
 
-// A file field for a message: at most 40 characters, control characters as "?".
-std::string Quoted(std::string_view text) {
-    std::string out = "\"";
-    for (std::size_t i = 0; i < text.size() && i < 40; ++i)
-        out += static_cast<unsigned char>(text[i]) < ' ' ? '?' : text[i];
-    if (text.size() > 40) out += "...";
-    return out + "\"";
-}
-
 [[noreturn]] void LineError(std::size_t line, const std::string& problem) {
     throw EZeltaError(Ru("Файл замеров толщины, строка ") + std::to_string(line) + ": " + problem);
 }
@@ -380,7 +371,7 @@ void TMGRFrame::LoadTableBytes(std::string_view bytes) {
                     try {
                         value = StrToFloatLoose(text);
                     } catch (const EConvertError&) {
-                        LineError(number, Ru("не число: ") + Quoted(text));
+                        LineError(number, Ru("не число: ") + QuotedForMessage(text));
                     }
                 }
             }

@@ -18,14 +18,14 @@ namespace {
 
 using namespace samples;
 
-struct TFieldSpec {
+struct TSampleField {
     const char* Name;
     TFieldType Type;
     const char* Label;
     int Width;
 };
 
-constexpr TFieldSpec kSpecs[kFields] = {
+constexpr TSampleField kSampleFields[kFields] = {
     {"Number", TFieldType::Integer, "Номер пробы", 5},
     {"NeftProv", TFieldType::Integer, "Нефте- промы- сел", 5},
     {"Kust", TFieldType::String, "Куст (сборный узел)", 7},
@@ -55,28 +55,19 @@ constexpr TFieldSpec kSpecs[kFields] = {
     {"IndNas3", TFieldType::Float, "Индекс насыщения (при наличии pH)", 10},
 };
 
-// A file field for a message: at most 40 characters, control characters as "?".
-std::string Quoted(std::string_view text) {
-    std::string out = "\"";
-    for (std::size_t i = 0; i < text.size() && i < 40; ++i)
-        out += static_cast<unsigned char>(text[i]) < ' ' ? '?' : text[i];
-    if (text.size() > 40) out += "...";
-    return out + "\"";
-}
-
 // A cell as its field holds it; none for an empty cell. Throws EZeltaError for a cell that does not fit.
-std::optional<TFieldValue> CellValue(const TFieldSpec& spec, const std::string& cell, std::size_t line) {
-    if (spec.Type == TFieldType::String) {
+std::optional<TFieldValue> CellValue(const TSampleField& column, const std::string& cell, std::size_t line) {
+    if (column.Type == TFieldType::String) {
         if (cell.empty()) return std::nullopt;
         return TFieldValue(Utf8To1251(cell));
     }
     const std::string text = TrimBlanks(cell);
     if (text.empty()) return std::nullopt;
     auto fail = [&](const char* what) -> std::optional<TFieldValue> {
-        throw EZeltaError(Ru("Файл проб, строка ") + std::to_string(line) + Ru(", поле ") + spec.Name + ": " +
-                          Ru(what) + Quoted(Utf8To1251(text)));
+        throw EZeltaError(Ru("Файл проб, строка ") + std::to_string(line) + Ru(", поле ") + column.Name +
+                          ": " + Ru(what) + QuotedForMessage(Utf8To1251(text)));
     };
-    if (spec.Type == TFieldType::Integer) {
+    if (column.Type == TFieldType::Integer) {
         int value = 0;
         if (!TryStrToInt(text, value)) return fail("не целое число: ");
         return TFieldValue(static_cast<std::int32_t>(value));
@@ -120,17 +111,18 @@ std::vector<std::string> SplitSampleLine(std::string_view line) {
 
 std::string SampleGridTitle(int field) {
     if (field < 0 || field >= kFields) return {};
-    const std::string label = Ru(kSpecs[field].Label);
+    const std::string label = Ru(kSampleFields[field].Label);
     return field > kFirstComputed ? Ru("Методика Оддо Томсона|") + label : label;
 }
 
 TSolCsvPage::TSolCsvPage() {
     for (int f = 0; f < kFields; ++f) {
-        const TFieldSpec& spec = kSpecs[f];
-        TField& field = sol_csv_.AddField(spec.Name, spec.Type, spec.Type == TFieldType::String ? 20 : 0,
-                                          f >= kFirstComputed ? TFieldKind::Calculated : TFieldKind::Data);
-        field.SetDisplayLabel(Ru(spec.Label));
-        field.SetDisplayWidth(spec.Width);
+        const TSampleField& column = kSampleFields[f];
+        TField& field =
+            sol_csv_.AddField(column.Name, column.Type, column.Type == TFieldType::String ? 20 : 0,
+                              f >= kFirstComputed ? TFieldKind::Calculated : TFieldKind::Data);
+        field.SetDisplayLabel(Ru(column.Label));
+        field.SetDisplayWidth(column.Width);
         if (f >= kFirstComputed) {
             // The stability index to 8 significant digits, the saturation indices to 6.
             const int precision = f == kFirstComputed ? 8 : 6;
@@ -195,11 +187,11 @@ void TSolCsvPage::sol_csvCalcFields(TZeltaMemoryData& data) {
         PHrab
     };
     enum { IonPower = 22, PokStab, IndNas1, IndNas2, IndNas3 };
-    static_assert(std::string_view(kSpecs[Obv].Name) == "Obv" &&
-                  std::string_view(kSpecs[PHrab].Name) == "pHrab" &&
-                  std::string_view(kSpecs[CO2g].Name) == "CO2g" &&
-                  std::string_view(kSpecs[IonPower].Name) == "IonPower" &&
-                  std::string_view(kSpecs[IndNas3].Name) == "IndNas3");
+    static_assert(std::string_view(kSampleFields[Obv].Name) == "Obv" &&
+                  std::string_view(kSampleFields[PHrab].Name) == "pHrab" &&
+                  std::string_view(kSampleFields[CO2g].Name) == "CO2g" &&
+                  std::string_view(kSampleFields[IonPower].Name) == "IonPower" &&
+                  std::string_view(kSampleFields[IndNas3].Name) == "IndNas3");
     TSolHimStruct r;
     r.W = number(Obv);
     r.tw = number(TempRab);
@@ -236,7 +228,7 @@ void TSolCsvPage::sol_csvCalcFields(TZeltaMemoryData& data) {
 void TSolCsvPage::LoadSamples(const std::string& path) {
     const std::optional<std::string> bytes = ReadWholeFile(path, kMaxFileBytes);
     if (!bytes) {
-        // As the Part of the program has it: the table is emptied all the same.
+        // The table is emptied all the same: a load always replaces what was there.
         if (FileExists(path))
             ShowMessage(Ru("Файл проб не прочитан (больше ") + std::to_string(kMaxFileBytes >> 20) +
                         Ru(" МБ или нет доступа): ") + Utf8To1251(path));
@@ -262,7 +254,7 @@ void TSolCsvPage::LoadSamplesBytes(std::string_view bytes) {
         std::vector<std::optional<TFieldValue>>& record = records.emplace_back(kFirstComputed);
         // Index cells of an older export are not read: the page computes them.
         for (std::size_t k = 0; k < cells.size() && k < static_cast<std::size_t>(kFirstComputed); ++k)
-            record[k] = CellValue(kSpecs[k], cells[k], i + 1);
+            record[k] = CellValue(kSampleFields[k], cells[k], i + 1);
     }
     sol_csv_.DisableControls();
     try {

@@ -209,11 +209,7 @@ TDeWaardView::TDeWaardView(TDeWaardPage& model, QWidget* parent) : QScrollArea(p
     grid->addWidget(Rule(page), row++, 0, 1, 4);
     for (const char* name : {kCorrosionRate, kMaxRate, kMassTransferRate, kReactionRate, kHenry, kAcid})
         AddComponentRow(grid, row++, page, model.Component(name));
-    auto* error = new QLabel(page);
-    error->setObjectName(QString::fromLatin1(kError));
-    error->setTextFormat(Qt::PlainText);
-    error->setWordWrap(true);
-    error->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* error = StatusLabel(page, kError);
     grid->addWidget(error, row++, 0, 1, 5);
     grid->setColumnStretch(4, 1);
     grid->setRowStretch(row, 1);

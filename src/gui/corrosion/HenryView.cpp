@@ -101,9 +101,7 @@ THenryView::THenryView(THenryPage& model, QWidget* parent) : QScrollArea(parent)
     gasRow(Caption(page, QRu("Коэфф. Генри")), &THenryGas::Henry, nullptr);
     grid->addWidget(SidePanel(page), top, kPanel, row - top, 1, Qt::AlignLeft | Qt::AlignTop);
 
-    auto* status = NamedLabel(page, kStatus);
-    status->setWordWrap(true);
-    status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* status = StatusLabel(page, kStatus);
     grid->addWidget(status, row++, 0, 1, kRest + 1);
     grid->setColumnStretch(kRest, 1);
     grid->setRowStretch(row, 1);

@@ -53,11 +53,7 @@ TGasHydratesView::TGasHydratesView(TGasHydratesPage& model, QWidget* parent) : Q
         AddRow(grid, row++, indented, SymbolWidget(page, c.Symbol), DecEdit(page, c.Name),
                UnitWidget(page, c.Unit));
     }
-    auto* status = new QLabel(page);
-    status->setObjectName(QString::fromLatin1(kStatus));
-    status->setTextFormat(Qt::PlainText);
-    status->setWordWrap(true);
-    status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* status = StatusLabel(page, kStatus);
     grid->addWidget(status, row++, 0, 1, 5);
     grid->setColumnStretch(4, 1);
     grid->setRowStretch(row, 1);
@@ -151,11 +147,7 @@ TBatchPumpingView::TBatchPumpingView(TBatchPumpingPage& model, QWidget* parent) 
     for (const char* name : {kCb, kCa}) AddComponentRow(grid, row++, page, model.Component(name));
     grid->addWidget(Rule(page), row++, 0, 1, 5);
     AddComponentRow(grid, row++, page, model.Component(kVolume));
-    auto* error = new QLabel(page);
-    error->setObjectName(QString::fromLatin1(kError));
-    error->setTextFormat(Qt::PlainText);
-    error->setWordWrap(true);
-    error->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* error = StatusLabel(page, kError);
     grid->addWidget(error, row++, 0, 1, 5);
     grid->setColumnStretch(4, 1);
     grid->setRowStretch(row, 1);

@@ -38,6 +38,8 @@ QWidget* UnitWidget(QWidget* parent, const std::string& unit);
 // A decimal edit named `name`, wide enough for a number with its decimals at any font size.
 TChDecEdit* DecEdit(QWidget* parent, const std::string& name);
 QFrame* Rule(QWidget* parent);
+// A page's status or error line named `name`: plain text, wrapped, selectable for copying.
+QLabel* StatusLabel(QWidget* parent, const char* name);
 // A flat button with an icon and a tip (a file action's "load" or "save"), reached by Tab.
 QToolButton* FileButton(QWidget* parent, const char* name, const QIcon& icon, const QString& tip);
 QGridLayout* PageGrid(QWidget* page);

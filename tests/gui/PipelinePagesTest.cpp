@@ -150,11 +150,11 @@ private slots:
         QCOMPARE(Text(kDensity), QStringLiteral("1.4223"));
         QCOMPARE(Base(kDensity), kDerived);
         QVERIFY(Base(kRelDensity) != kDerived);
-        QCOMPARE(Text(kHydrateTemp), QStringLiteral("5.07")); // the 1.0 curve
-        QCOMPARE(Text(kMethanol), QStringLiteral("5.6143"));
+        QCOMPARE(Text(kHydrateTemp), QStringLiteral("16.65")); // the 1.0 curve
+        QCOMPARE(Text(kMethanol), QStringLiteral("25.4500"));
         Type(kTemperature, QStringLiteral("-10"));
         QCOMPARE(Base(kDensity), QApplication::palette(W(kDensity)).color(QPalette::Base));
-        QCOMPARE(Text(kMethanol), QStringLiteral("27.0571"));
+        QCOMPARE(Text(kMethanol), QStringLiteral("35.6550"));
 
         // An entry that is no number: marked, the results stay; a density says so under them.
         auto* status = W<QLabel>(kStatus);
@@ -162,13 +162,13 @@ private slots:
         QCOMPARE(Base(kDensity), kInvalid);
         QCOMPARE(status->text(), QRu("Ошибка ввода"));
         QCOMPARE(status->palette().color(QPalette::WindowText), QColor(Qt::red));
-        QCOMPARE(Text(kMethanol), QStringLiteral("27.0571"));
+        QCOMPARE(Text(kMethanol), QStringLiteral("35.6550"));
         Type(kRelDensity, QStringLiteral("1.1"));
         QVERIFY(Base(kDensity) != kInvalid);
         QCOMPARE(status->text(), QString());
         Type(kPressure, QStringLiteral("0"));
         QCOMPARE(status->text(), QRu("Давление не должно быть нулевым"));
-        QCOMPARE(Text(kMethanol), QStringLiteral("27.0571"));
+        QCOMPARE(Text(kMethanol), QStringLiteral("35.6550"));
     }
 
     // Tab from the pressure visits the five inputs in their order and skips the results.

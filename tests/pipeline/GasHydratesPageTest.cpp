@@ -56,9 +56,12 @@ TEST(RaschetGidratov, WaterCoefficientsKeepTheEndRowsOutsideTheTable) {
         {-273.15 + 200, 0.1451, 0.00347}, // below 233 K: the first row
         {-273.15 + 233, 0.1451, 0.00347}, // on the first row
         {-273.15 + 234, (0.1451 + 0.178) / 2, (0.00347 + 0.00402) / 2},
-        {-273.15 + 374, (776 + 1093) / 2.0, (1.53 + 2.62) / 2},
-        {-273.15 + 375, 1093, 2.62}, // from the last row on: the last row
-        {500, 1093, 2.62},
+        {-273.15 + 372, (725 + 776) / 2.0, (1.487 + 1.53) / 2},
+        {-273.15 + 375, 776 + (1093 - 776) * 0.2, 1.53 + (2.62 - 1.53) * 0.2}, // 10 K rows from 373 K
+        {-273.15 + 383, 1093, 2.62}, // 110 °C: Bukacek's row, no longer labelled 375 K
+        {-273.15 + 418, (2762 + 3638) / 2.0, (5.536 + 6.938) / 2},
+        {-273.15 + 423, 3638, 6.938}, // from the last row on: the last row
+        {500, 3638, 6.938},
     };
     for (const TCase& c : cases) {
         const TzmRaschetGidratov r = Computed(50, c.t, 0, 1);
@@ -94,9 +97,12 @@ TEST(RaschetGidratov, HydrateCurvesBetweenAndBeyondTheirDensities) {
         {-30, 0.6, 0.5},                  // below its first pressure: the first segment continued
         {400, 0.6, 25 + 180 * 7.5 / 180}, // past its last one
         {60, 0.65, (17.5 + 7.5 * 20 / 180 + 18) / 2},
-        {150, 1.0, 20}, // from 1.0 on: the 1.0 curve
-        {400, 1.4, 26.25},
-        {10, 1.2, 0},
+        {150, 1.0, 22.3}, // from 1.0 on: the 1.0 curve
+        {400, 1.4, 25 + 50 * 1.7 / 150},
+        {10, 1.2, 7.9},
+        {35, 1.0, (12.4 + 17.4) / 2},
+        {50, 0.95, (7 + 10.5 * 50 / 70 + 17.4) / 2}, // between 0.9 and 1.0
+        {-25, 1.0, 6 - 10 * 1.9 / 25},               // below its first pressure
     };
     for (const TCase& c : cases)
         EXPECT_NEAR(Computed(c.p, 0, 0, c.rr * kAirDensity).Th, c.th, 1e-9) << c.p << " " << c.rr;
@@ -158,18 +164,18 @@ const TPageCase kPageCases[] = {
     {"80", "5", "0", "0,9", "0.6961", "0.1436", "18.79", "25.7931", "34.59", "39.59"},
     {"30", "25", "0", "0.85", "0.6574", "0.9819", "12.31", "0.0000", "0.00", "0.00"}, // no hydrates
     {"120", "-5", "2000", "1.1", "0.8507", "0.0607", "19.62", "34.2343", "49.08", "54.62"},
-    {"300", "40", "0", "1.5", "1.1601", "0.4527", "23.75", "0.0000", "0.00", "0.00"},
+    {"300", "40", "0", "1.5", "1.1601", "0.4527", "24.43", "0.0000", "0.00", "0.00"},
     {"400", "15", "50000", "1", "0.7734", "0.1103", "30.78", "27.6271", "38.10", "43.25"},
     {"5", "-50", "0", "0.7", "0.5414", "0.0336", "5.25", "53.1500", "70.63", "75.63"}, // below the tables
-    {"60", "110", "0", "0.8", "0.6187", "20.8208", "18.27", "0.0000", "0.00", "0.00"}, // above 375 K
-    {"70", "160", "0", "1.3", "1.0054", "17.7122", "8.57", "0.0000", "0.00", "0.00"},  // above 423 K
+    {"60", "110", "0", "0.8", "0.6187", "20.9388", "18.27", "0.0000", "0.00", "0.00"}, // above 373 K
+    {"70", "160", "0", "1.3", "1.0054", "57.2368", "18.72", "0.0000", "0.00", "0.00"}, // above 423 K
     {"10", "-80", "0", "0.65", "0.5027", "0.0186", "7.00", "72.2000", "86.50", "91.50"},
     {"-20", "0", "0", "0.8", "0.6187", "-0.2012", "1.59", "4.7620", "4.76", "6.35"}, // shown as computed
     {"45,5", "3,2", "35000", "0,7758", "0.6000", "0.1711", "17.73", "26.5292", "36.06", "41.06"},
     {"50", "10", "406000", "0.75", "0.5800", "0.0000", "17.92", "19.0833", "22.00", "27.00"},
-    // On a rounding boundary of the shown digits (20.075 and 10.115 exactly): computed in doubles in
-    // the order of the formulas, the values lie just below it.
-    {"153", "28.3", "0", "1.9", "1.4695", "0.3492", "20.07", "0.0000", "0.00", "0.00"},
+    {"153", "28.3", "0", "1.9", "1.4695", "0.3492", "22.36", "0.0000", "0.00", "0.00"},
+    // On a rounding boundary of the shown digits (10.115 exactly): computed in doubles in the order of
+    // the formulas, the value lies just below it.
     {"18.9", "-36", "0", "0.58", "0.4486", "0.0168", "10.11", "47.6690", "65.47", "70.47"},
 };
 
@@ -223,8 +229,8 @@ TEST(GasHydratesPage, TheDensityPairRewritesEachOther) {
     page.Enter(kRelDensity, "1.1");
     EXPECT_EQ(page.Text(kDensity), "1.4223");
     EXPECT_EQ(page.Text(kWaterContent), "0.2651");
-    EXPECT_EQ(page.Text(kHydrateTemp), "5.71"); // the 1.0 curve
-    EXPECT_EQ(page.Text(kMethanol), "0.0000");
+    EXPECT_EQ(page.Text(kHydrateTemp), "17.40"); // the 1.0 curve: a heavy gas forms hydrates at 10 °C
+    EXPECT_EQ(page.Text(kMethanol), "18.3600");
 }
 
 TEST(GasHydratesPage, AnEntryThatIsNoNumberKeepsThePreviousResults) {

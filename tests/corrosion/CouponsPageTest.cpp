@@ -249,6 +249,9 @@ TEST(Coupons, TableFileByName) {
     TCorrViewPage page;
     page.LoadGridFile(kTable, path);
     EXPECT_EQ(page.GridText(kTable), "20.5\t20\t\\n\t\t");
+    // Lines ended by a lone CR, as old spreadsheets save them.
+    page.UserAction([&] { page.LoadTableBytes("20,5;20\r;\r"); });
+    EXPECT_EQ(page.GridText(kTable), "20.5\t20\t\\n\t\t");
     std::remove(path.c_str());
     page.LoadGridFile(kTable, path);
     EXPECT_EQ(page.Messages().size(), 1u);

@@ -5,6 +5,7 @@
 #include "common/Files.h"
 #include "common/MultiLang.h"
 #include "common/Numbers.h"
+#include "common/TableText.h"
 #include "common/Text1251.h"
 #include "corrosion/ScatterCalc.h"
 
@@ -147,12 +148,12 @@ void TCorrViewPage::LoadTable(const std::string& path) {
 
 void TCorrViewPage::LoadTableBytes(std::string_view bytes) {
     using namespace coupons;
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    const std::string text = TableText(bytes);
     struct TCoupon {
         std::optional<double> Beg, End;
     };
     std::vector<TCoupon> coupons;
-    const std::vector<std::string_view> lines = SplitTextLines(bytes);
+    const std::vector<std::string_view> lines = TableLines(text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i];
         const std::size_t number = i + 1;

@@ -99,14 +99,14 @@ private slots:
         Load();
         QCOMPARE(Grid()->rowCount(), 3); // two samples and the spare row
         QCOMPARE(Cell(0, 17), QStringLiteral("0.05"));
-        QCOMPARE(Cell(0, 24), QStringLiteral("-1.31618"));
+        QCOMPARE(Cell(0, 24), QStringLiteral("-0.352137"));
         QCOMPARE(Cell(1, 24), QStringLiteral("0"));
         QCOMPARE(Cell(1, 26), QString());
         QVERIFY(!(Grid()->flags(Grid()->index(0, 24)) & Qt::ItemIsEditable));
         // The calcium of the second sample typed: its indicators follow.
         Table()->setCurrentIndex(Grid()->index(1, 13));
         test::TypeCell(Table(), QStringLiteral("400"));
-        QCOMPARE(Cell(1, 24), QStringLiteral("-1.31618"));
+        QCOMPARE(Cell(1, 24), QStringLiteral("-0.352137"));
         // Scrolled to the indicators, the sample's number and well stay in sight.
         QTest::keyClick(Table(), Qt::Key_End);
         QVERIFY(Table()->horizontalScrollBar()->value() > 0);

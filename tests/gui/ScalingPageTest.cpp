@@ -126,12 +126,12 @@ private slots:
                                              {kPHCO3, QStringLiteral("2.3000")},
                                              {kPHs, QStringLiteral("6.6706")},
                                              {kStability, QStringLiteral("0.0468")},
-                                             {kBarite, QStringLiteral("1.9784")},
-                                             {kCelestite, QStringLiteral("-0.3699")},
-                                             {kAnhydrite, QStringLiteral("-1.2224")},
-                                             {kBassanite, QStringLiteral("-1.0072")},
-                                             {kGypsum, QStringLiteral("-1.1338")},
-                                             {kMgSulfate, QStringLiteral("-3.4725")},
+                                             {kBarite, QStringLiteral("2.0130")},
+                                             {kCelestite, QStringLiteral("-0.3425")},
+                                             {kAnhydrite, QStringLiteral("-1.2002")},
+                                             {kBassanite, QStringLiteral("-0.9612")},
+                                             {kGypsum, QStringLiteral("-1.0974")},
+                                             {kMgSulfate, QStringLiteral("-3.4674")},
                                              {kLgD, QStringLiteral("-0.91")},
                                              {kSaturation, QStringLiteral("0.1222")},
                                              {kCaSO4Amount, QStringLiteral("-4709.5092")}});
@@ -147,7 +147,7 @@ private slots:
         QVERIFY(W(kBassanite)->isEnabled());
         QVERIFY(!W(kGypsum)->isEnabled());
         QCOMPARE(Base(kBassanite), ColorFromBgr(kDecEditResultColor));
-        QCOMPARE(Text(kBassanite), QStringLiteral("-0.8409"));
+        QCOMPARE(Text(kBassanite), QStringLiteral("-0.7948"));
         test::TypeInto(W(kWorkTemp), QStringLiteral("120,5"));
         QVERIFY(W(kAnhydrite)->isEnabled());
         QVERIFY(!W(kBassanite)->isEnabled());
@@ -187,7 +187,7 @@ private slots:
         QCOMPARE(Text(kDensity), QStringLiteral("1010.0"));
         // Restored, the entries computed the page again.
         QCOMPARE(Text(kStability), QStringLiteral("0.0468"));
-        QCOMPARE(Text(kGypsum), QStringLiteral("-1.1338"));
+        QCOMPARE(Text(kGypsum), QStringLiteral("-1.0974"));
         for (const char* name : kEntries) QVERIFY2(Base(name) != ColorFromBgr(kDecEditInvalidColor), name);
     }
 

@@ -51,7 +51,7 @@ TEST(Samples, IndicatorsOfEverySample) {
     // The index cells of the file (111, 222) are the page's to compute.
     EXPECT_EQ(first, Ru("1\t2\tК-5\t12;a\t50\t40\t20\t5\t1\t1010\t5000\t300\t100\t400\t50\t3000\t100\t0."
                         "05\t7\t6.5\t9000\t25\t0.2\t"
-                        "0.063805321\t-1.31618\t-0.0317711\t-0.00128989"));
+                        "0.063805321\t-0.352137\t0.0165766\t0.0303489"));
     // No calcium: its logarithm faults and the three indices show 0; no working pH: the last stays empty.
     EXPECT_EQ(second, Ru("2\t2\tК-5\t14\t50\t40\t20\t5\t1\t1010\t5000\t300\t100\t\t50\t3000\t100\t0."
                          "05\t7\t\t9000\t25\t0.2\t"
@@ -67,8 +67,26 @@ TEST(Samples, IndicatorsOfEverySample) {
         data.Post();
     });
     const std::string edited = page.GridText(kGrid);
-    const std::string indices = "\t0.063805321\t-1.31618\t-0.0317711\t-0.00128989";
+    const std::string indices = "\t0.063805321\t-0.352137\t0.0165766\t0.0303489";
     EXPECT_EQ(edited.substr(edited.size() - indices.size()), indices);
+}
+
+// The same file saved by a Russian spreadsheet: code page 1251 with old Macintosh line ends (a lone CR),
+// or UTF-8 with a byte-order mark and Unix line ends, gives the same table.
+TEST(Samples, FilesOfEveryEncodingAndLineEnd) {
+    TSolCsvPage utf8;
+    utf8.UserAction([&] { utf8.LoadSamplesBytes(kFile); });
+    const std::string expected = utf8.GridText(kGrid);
+    std::string cp1251 = Ru(kFile), unix = std::string("\xEF\xBB\xBF") + kFile;
+    for (std::size_t at; (at = cp1251.find("\r\n")) != std::string::npos;) cp1251.erase(at + 1, 1);
+    for (std::size_t at; (at = unix.find("\r\n")) != std::string::npos;) unix.erase(at, 1);
+    for (const std::string& bytes : {cp1251, unix}) {
+        TSolCsvPage page;
+        page.UserAction([&] { page.LoadSamplesBytes(bytes); });
+        EXPECT_EQ(page.Messages(), std::vector<std::string>{});
+        EXPECT_EQ(page.Samples().RecordCount(), 2);
+        EXPECT_EQ(page.GridText(kGrid), expected);
+    }
 }
 
 TEST(Samples, FileReadWholeBeforeTheTableChanges) {
@@ -90,7 +108,7 @@ TEST(Samples, FileReadWholeBeforeTheTableChanges) {
         EXPECT_EQ(page.Messages(), std::vector<std::string>{d.message});
         EXPECT_EQ(page.GridText(kGrid), before);
     }
-    // A header alone is an empty table; so is nothing at all; text that is not UTF-8 reads as "?".
+    // A header alone is an empty table; so is nothing at all; text that is not UTF-8 is code page 1251.
     for (const char* bytes : {"Номер;Промысел\n", ""}) {
         page.UserAction([&] { page.LoadSamplesBytes(bytes); });
         EXPECT_EQ(page.Samples().RecordCount(), 0);
@@ -99,7 +117,7 @@ TEST(Samples, FileReadWholeBeforeTheTableChanges) {
     page.TakeMessages();
     page.UserAction([&] { page.LoadSamplesBytes("h\n1;2;\xFF\xFE;\xC0\n"); });
     EXPECT_EQ(page.Messages(), std::vector<std::string>{});
-    EXPECT_EQ(page.GridText(kGrid).substr(0, 8), "1\t2\t??\t?");
+    EXPECT_EQ(page.GridText(kGrid).substr(0, 8), "1\t2\t\xFF\xFE\t\xC0");
 
     // A missing file: said, and the table emptied.
     page.UserAction([&] { page.LoadSamplesBytes(kFile); });

@@ -104,12 +104,36 @@ TEST(SolHim, TheRecordComputesWithoutThePage) {
     EXPECT_NEAR(r.PS, 0.0468, 5e-5);
     EXPECT_NEAR(r.LgD, -0.91, 5e-3);
     EXPECT_NEAR(r.D, 0.1222, 5e-5);
-    EXPECT_NEAR(r.Bassanite, -1.0072, 5e-5);
+    EXPECT_NEAR(r.Bassanite, -0.9612, 5e-5);
     // Computed again, the same record gives the same.
     const TSolHimStruct once = r;
     CalcSolHim(r);
     EXPECT_EQ(r.PS, once.PS);
     EXPECT_EQ(r.CaSO4, once.CaSO4);
+}
+
+// The sulfate indices' pressure coefficients are per MPa while the page takes atm: 200 atm lower the
+// barite index by 0.007709 · 0.101325 · 200, not by ten times as much.
+TEST(SolHim, SulfatePressureTermIsPerMPa) {
+    TSolHimStruct r;
+    r.W = 50;
+    r.tw = 60;
+    r.tm = 20;
+    r.pHm = 7;
+    r.C = {400, 100, 300, 5000, 500, 3000, 10, 20};
+    r.Density = 1010;
+    CalcSolHim(r);
+    const TSolHimStruct atZero = r;
+    r.Pw = 200;
+    CalcSolHim(r);
+    const struct {
+        double TSolHimStruct::*Index;
+        double PerMPa;
+    } salts[] = {{&TSolHimStruct::Barite, -0.007709},    {&TSolHimStruct::Celestite, -0.006087},
+                 {&TSolHimStruct::Anhydrite, -0.004931}, {&TSolHimStruct::Bassanite, -0.01025},
+                 {&TSolHimStruct::Gypsum, -0.0081},      {&TSolHimStruct::MgSulfate, -0.001131}};
+    for (const auto& salt : salts)
+        EXPECT_NEAR(r.*salt.Index - atZero.*salt.Index, salt.PerMPa * 0.101325 * 200, 1e-12);
 }
 
 TEST(SolHim, CalciteIndicesOfTheSampleTable) {
@@ -121,15 +145,16 @@ TEST(SolHim, CalciteIndicesOfTheSampleTable) {
     r.IonPowerGiven = 0.2;
     r.tw = 40;
     r.Pw = 5;
-    EXPECT_NEAR(CO2FugacityCoefficient(1.8 * 40 + 32, 5), 0.8231, 5e-5);
-    EXPECT_NEAR(CalciteIndexThreePhase(r), -1.3162, 5e-5);
-    EXPECT_NEAR(CalciteIndexTwoPhase(r), -0.0318, 5e-5);
-    EXPECT_NEAR(CalciteIndexWithPH(r, 6.5), -0.0013, 5e-5);
+    // The pressure is entered in atm; the formulas take it in MPa.
+    EXPECT_NEAR(CO2FugacityCoefficient(1.8 * 40 + 32, 0.101325 * 5), 0.9683, 5e-5);
+    EXPECT_NEAR(CalciteIndexThreePhase(r), -0.3521, 5e-5);
+    EXPECT_NEAR(CalciteIndexTwoPhase(r), 0.0166, 5e-5);
+    EXPECT_NEAR(CalciteIndexWithPH(r, 6.5), 0.0303, 5e-5);
     // A fault inside one formula makes only that index 0.
     TSolHimStruct noGas = r;
     noGas.CO2Gas = 0;
     EXPECT_EQ(CalciteIndexThreePhase(noGas), 0);
-    EXPECT_NEAR(CalciteIndexTwoPhase(noGas), -0.0318, 5e-5);
+    EXPECT_NEAR(CalciteIndexTwoPhase(noGas), 0.0166, 5e-5);
     TSolHimStruct noCalcium = r;
     noCalcium.C[iCa] = 0;
     EXPECT_EQ(CalciteIndexThreePhase(noCalcium), 0);

@@ -4,6 +4,7 @@
 #include "common/Files.h"
 #include "common/MultiLang.h"
 #include "common/Numbers.h"
+#include "common/TableText.h"
 #include "common/Text1251.h"
 #include "export/uXLS.h"
 #include "water/SolHim.h"
@@ -33,8 +34,8 @@ constexpr TSampleField kSampleFields[kFields] = {
     {"Obv", TFieldType::Float, "Обвод- нен- ность", 5},
     {"temp_rab", TFieldType::Float, "Темпера- тура рабочая", 7},
     {"temp_izm", TFieldType::Float, "Темпера- тура измерения", 8},
-    {"Prab", TFieldType::Float, "Давление рабочее", 7},
-    {"Pizm", TFieldType::Float, "Давление измерения", 8},
+    {"Prab", TFieldType::Float, "Давление рабочее, атм", 7},
+    {"Pizm", TFieldType::Float, "Давление измерения, атм", 9},
     {"Plotn", TFieldType::Float, "Плот ность", 5},
     {"Cl", TFieldType::Float, "Ионный состав воды, мг/дм3|Cl", 5},
     {"HCO3", TFieldType::Float, "Ионный состав воды, мг/дм3|HCO3", 5},
@@ -59,13 +60,13 @@ constexpr TSampleField kSampleFields[kFields] = {
 std::optional<TFieldValue> CellValue(const TSampleField& column, const std::string& cell, std::size_t line) {
     if (column.Type == TFieldType::String) {
         if (cell.empty()) return std::nullopt;
-        return TFieldValue(Utf8To1251(cell));
+        return TFieldValue(cell);
     }
     const std::string text = TrimBlanks(cell);
     if (text.empty()) return std::nullopt;
     auto fail = [&](const char* what) -> std::optional<TFieldValue> {
         throw EZeltaError(Ru("Файл проб, строка ") + std::to_string(line) + Ru(", поле ") + column.Name +
-                          ": " + Ru(what) + QuotedForMessage(Utf8To1251(text)));
+                          ": " + Ru(what) + QuotedForMessage(text));
     };
     if (column.Type == TFieldType::Integer) {
         int value = 0;
@@ -241,8 +242,8 @@ void TSolCsvPage::LoadSamples(const std::string& path) {
 }
 
 void TSolCsvPage::LoadSamplesBytes(std::string_view bytes) {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-    std::vector<std::string_view> lines = SplitTextLines(bytes);
+    const std::string text = TableText(bytes);
+    std::vector<std::string_view> lines = TableLines(text);
     // The line end of the last line is no sample.
     if (!lines.empty() && lines.back().empty()) lines.pop_back();
     std::vector<std::vector<std::optional<TFieldValue>>> records;

@@ -64,7 +64,9 @@ constexpr double kPCa[] = {3,    2.8,  2.65, 2.52, 2.4,  2.3, 2.12, 2.02, 1.94,
 constexpr double kPHCO3[] = {3, 3,    3,   2.8,  2.6,  2.5, 2.3,  2.18, 2.09,
                              2, 1.95, 1.9, 1.79, 1.71, 1.6, 1.57, 1.54, 1.5};
 
-// SI = lg(m_cation · m_SO4) + c1·√I + c2·I + c3·I·√I + c4·t·√I + c5·t + c6·t² + c7·P + c8.
+// SI = lg(m_cation · m_SO4) + c1·√I + c2·I + c3·I·√I + c4·t·√I + c5·t + c6·t² + c7·P + c8, with t in °C
+// and P in MPa: the pressure coefficients c7 are per MPa (their size matches the pressure slopes that the
+// salts' molar volumes give, about 0.008 per MPa), so the page's pressure in atm is converted first.
 struct TOddoTomsonSalt {
     TSolHimIon Cation;
     double TSolHimStruct::*Index;
@@ -88,9 +90,17 @@ constexpr TOddoTomsonSalt kOddoTomson[] = {
 constexpr double kCaSO4Product = 3.05e-5;
 constexpr double kCaSO4Factor = 126000;
 
+// One standard atmosphere in MPa: the pages take their pressures in atm, the indices' formulas in MPa.
+constexpr double kAtmToMPa = 0.101325;
+
 // A step of the computation: a fault is an error, never an infinity or NaN shown.
 double Finite(double x, const char* what) {
     return ToDoubleChecked(x, what);
+}
+
+// The working pressure, entered in atm, in MPa as the index formulas take it.
+double WorkingMPa(const TSolHimStruct& r) {
+    return Finite(kAtmToMPa * r.Pw, "P");
 }
 
 double Lerp(double x, double x0, double x1, double y0, double y1) {
@@ -241,7 +251,7 @@ void CalcOddoTomson(TSolHimStruct& r) {
     const double I = r.I;
     const double root = std::sqrt(I);
     const double t = r.tw;
-    const double P = r.Pw;
+    const double P = WorkingMPa(r);
     for (const TOddoTomsonSalt& salt : kOddoTomson) {
         const double product = Finite(r.m[salt.Cation] * r.m[iSO4], "m*m");
         if (!(product > 0)) continue;
@@ -285,8 +295,8 @@ double LgHCO3(const TSolHimStruct& r) {
 
 } // namespace
 
-double CO2FugacityCoefficient(double tF, double P) {
-    const double psi = Finite(145.03 * P, "P_psi");
+double CO2FugacityCoefficient(double tF, double pMPa) {
+    const double psi = Finite(145.03 * pMPa, "P_psi");
     const double rootT = Sqrt(tF, "sqrt(T_F)");
     const double rootP = Sqrt(psi, "sqrt(P_psi)");
     return Finite(std::exp(Finite((0.0008 * rootT - 0.00766 - 2.11e-5 * tF) * rootP +
@@ -299,7 +309,7 @@ double CO2FugacityCoefficient(double tF, double P) {
 double CalciteIndexThreePhase(const TSolHimStruct& r) {
     return IndexOrZero([&r] {
         const double tF = Fahrenheit(r.tw);
-        const double P = r.Pw;
+        const double P = WorkingMPa(r);
         const double I = r.IonPowerGiven;
         const double root = Sqrt(I, "sqrt(I)");
         const double phi = CO2FugacityCoefficient(tF, P);
@@ -313,7 +323,7 @@ double CalciteIndexThreePhase(const TSolHimStruct& r) {
 double CalciteIndexTwoPhase(const TSolHimStruct& r) {
     return IndexOrZero([&r] {
         const double tF = Fahrenheit(r.tw);
-        const double P = r.Pw;
+        const double P = WorkingMPa(r);
         const double I = r.IonPowerGiven;
         const double root = Sqrt(I, "sqrt(I)");
         return Finite(LgCa(r) + 2 * LgHCO3(r) - Log10(r.CO2Water / 44000, "lg(c/44000)") + 3.801 +
@@ -326,7 +336,7 @@ double CalciteIndexTwoPhase(const TSolHimStruct& r) {
 double CalciteIndexWithPH(const TSolHimStruct& r, double pH) {
     return IndexOrZero([&r, pH] {
         const double tF = Fahrenheit(r.tw);
-        const double P = r.Pw;
+        const double P = WorkingMPa(r);
         const double I = r.IonPowerGiven;
         const double root = Sqrt(I, "sqrt(I)");
         return Finite(LgCa(r) + LgHCO3(r) + pH - 2.53 + 0.008943 * tF + 1.886e-6 * tF * tF -

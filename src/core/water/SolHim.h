@@ -89,10 +89,10 @@ void CalcOddoTomson(TSolHimStruct& r);
 void CalcSolHim(TSolHimStruct& r);
 
 // Calcite saturation indices by Oddo–Tomson, from the record's inputs (the sample's own ionic strength
-// IonPowerGiven, not the computed one; tw as °F, Pw in atm). Any fault inside one formula (the logarithm
-// of a zero concentration, say) makes that index 0.
-// CO2 fugacity coefficient at tF °F and P atm.
-double CO2FugacityCoefficient(double tF, double P);
+// IonPowerGiven, not the computed one; tw taken as °F, Pw entered in atm and taken in MPa). Any fault
+// inside one formula (the logarithm of a zero concentration, say) makes that index 0.
+// CO2 fugacity coefficient at tF °F and a pressure in MPa.
+double CO2FugacityCoefficient(double tF, double pMPa);
 // Three-phase flow, from the CO2 mole fraction in the gas.
 double CalciteIndexThreePhase(const TSolHimStruct& r);
 // Two-phase flow, from the CO2 concentration in water.

@@ -124,6 +124,58 @@ TEST(ApproxPolinom, NormalMatrixOfOneTwoThree) {
     EXPECT_EQ(a.Models[1].R, 1);
 }
 
+// X far from zero (years, depths, pressures): the normal equations in X itself would lose every digit
+// of a parabola over 2000 … 2003. Solved about the mean, the exact parabola comes back exactly, and a
+// fit's goodness does not depend on where X starts for the families that shift along X unchanged.
+TEST(ApproxPolinom, XFarFromZero) {
+    TzmApproxer a = Approxer({{2000, 1}, {2001, 3}, {2002, 2}, {2003, -2}});
+    ASSERT_TRUE(a.FitPolinom());
+    EXPECT_TRUE(Near(a.Models[1].R, 1, 1e-15L));
+    for (int i = 0; i < a.Count(); ++i)
+        EXPECT_TRUE(Near(a.Evaluate(1, a.PointX(i)), a.PointY(i), 1e-12L)) << i;
+    // Y = 1 + 3.5·(X − 2000) − 1.5·(X − 2000)², given in powers of X itself.
+    EXPECT_TRUE(Near(a.Models[1].A2, -1.5L, 1e-12L));
+    EXPECT_TRUE(Near(a.Models[1].A1, 6003.5L, 1e-12L));
+    EXPECT_TRUE(Near(a.Models[1].A0, -6006999, 1e-12L));
+
+    const long double noise[] = {0.13L, -0.08L, 0.11L, -0.2L, 0.05L, 0.17L, -0.12L, 0.02L};
+    TzmApproxer nearZero, farOff;
+    for (int i = 0; i < 8; ++i) {
+        const long double y = 3 + 0.8L * i - 0.15L * i * i + noise[i];
+        nearZero.AddPoint(i, y);
+        farOff.AddPoint(2000 + i, y);
+    }
+    for (int m : {zmPolinom, zmLinear, zmPokaz, zmExpon}) {
+        ASSERT_TRUE(nearZero.Fit(m)) << m;
+        ASSERT_TRUE(farOff.Fit(m)) << m;
+        EXPECT_TRUE(Near(farOff.Models[static_cast<std::size_t>(m)].R,
+                         nearZero.Models[static_cast<std::size_t>(m)].R, 1e-12L))
+            << m;
+        for (int i = 0; i < 8; ++i)
+            EXPECT_TRUE(Near(farOff.Evaluate(m, 2000 + i), nearZero.Evaluate(m, i), 1e-10L)) << m << " " << i;
+    }
+    int best = 0, bestFar = 0;
+    ASSERT_TRUE(nearZero.FindBest(best));
+    ASSERT_TRUE(farOff.FindBest(bestFar));
+    EXPECT_EQ(best, zmPolinom);
+    EXPECT_EQ(bestFar, best);
+
+    // ln X far from zero and 1/X close to a constant: the power and hyperbolic fits keep their digits
+    // too, and recover an exact curve.
+    TzmApproxer power, hyperbola;
+    for (int i = 0; i < 5; ++i) {
+        const long double x = 1e6L + 1000 * i;
+        power.AddPoint(x, 2 * std::pow(x, 1.5L));
+        hyperbola.AddPoint(x, 4 + 3e6L / x);
+    }
+    ASSERT_TRUE(power.FitStepen());
+    EXPECT_TRUE(Near(power.Models[4].A1, 1.5L, 1e-9L));
+    EXPECT_TRUE(Near(power.Models[4].A0, 2, 1e-8L));
+    ASSERT_TRUE(hyperbola.FitGiperb());
+    EXPECT_TRUE(Near(hyperbola.Models[3].A0, 4, 1e-9L));
+    EXPECT_TRUE(Near(hyperbola.Models[3].A1, 3e6L, 1e-9L));
+}
+
 TEST(ApproxFindBest, TooFewPoints) {
     for (int n : {0, 1}) {
         TzmApproxer a;

@@ -141,23 +141,44 @@ bool HasThreeDistinctX(const TzmPoints& pts) {
     return distinct >= 3;
 }
 
-// Sums of a straight-line fit v = a + b·u over the points, in list order.
+// A straight line v = a + b·u by least squares. The sums are taken about the means of u and v (a
+// second pass over the values), so a u far from zero - years, depths in metres, pressures in pascals -
+// keeps its precision: the sums of raw squares would cancel all of it away.
 struct TLineSums {
-    long double Su = 0, Sv = 0, Suv = 0, Suu = 0;
+    std::vector<long double> U, V;
+    long double MeanU = 0, MeanV = 0, Suu = 0, Suv = 0;
     bool SameU = true; // every u equal: no slope can be fitted
-    long double FirstU = 0;
-    int Count = 0;
 
-    void Add(long double u, long double v, const char* op) {
-        if (Count == 0)
-            FirstU = u;
-        else if (u != FirstU)
-            SameU = false;
-        ++Count;
-        Su = Fin(Su + u, op);
-        Sv = Fin(Sv + v, op);
-        Suv = Fin(Suv + Fin(u * v, op), op);
-        Suu = Fin(Suu + Fin(u * u, op), op);
+    void Add(long double u, long double v) {
+        if (!U.empty() && u != U.front()) SameU = false;
+        U.push_back(u);
+        V.push_back(v);
+    }
+
+    // The means and the centred sums; an overflow is an arithmetic fault of the fit.
+    void Centre(const char* op) {
+        const long double n = static_cast<long double>(U.size());
+        long double su = 0, sv = 0;
+        for (std::size_t i = 0; i < U.size(); ++i) {
+            su = Fin(su + U[i], op);
+            sv = Fin(sv + V[i], op);
+        }
+        MeanU = su / n;
+        MeanV = sv / n;
+        for (std::size_t i = 0; i < U.size(); ++i) {
+            const long double du = Fin(U[i] - MeanU, op);
+            const long double dv = Fin(V[i] - MeanV, op);
+            Suu = Fin(Suu + Fin(du * du, op), op);
+            Suv = Fin(Suv + Fin(du * dv, op), op);
+        }
+    }
+
+    // The slope b and the intercept a = v̄ − b·ū; false when the u give no slope.
+    bool Solve(long double& a, long double& b, const char* op) const {
+        if (SameU || Suu == 0) return false;
+        b = Div(Suv, Suu, op);
+        a = Fin(MeanV - Fin(b * MeanU, op), op);
+        return true;
     }
 };
 
@@ -266,30 +287,12 @@ bool TzmApproxer::StoreR(int m, bool clamp, const char* equalYKey) {
     return true;
 }
 
-bool TzmApproxer::FitPolinom() {
-    const char* op = "Polinom";
-    const int count = Count();
-    if (count < 3) return Fail("dzsPolinom_dlja_ra");
-    if (!HasThreeDistinctX(*this)) return Fail("dzsPolinom_matrica");
+namespace {
 
-    // Normal matrix N = DᵀD of the design rows (1, X, X²). Its element (j, l) sums the products of
-    // design columns j and l; the products 1·X², X·X and X²·1 are the same rounded X², and X·X² the
-    // same as X²·X, so five sums give all nine elements exactly as nine would.
-    long double sx = 0, sx2 = 0, sx3 = 0, sx4 = 0;
-    for (int i = 0; i < count; ++i) {
-        const long double x = PointX(i);
-        const long double x2 = Fin(x * x, op);
-        sx = Fin(sx + x, op);
-        sx2 = Fin(sx2 + x2, op);
-        sx3 = Fin(sx3 + Fin(x * x2, op), op);
-        sx4 = Fin(sx4 + Fin(x2 * x2, op), op);
-    }
-    const TMatrix<3> normal{{{static_cast<long double>(count), sx, sx2}, {sx, sx2, sx3}, {sx2, sx3, sx4}}};
-
-    // N⁻¹ as the adjugate over the determinant.
-    const long double det = Determinant<3>(normal, op);
-    if (det == 0) return Fail("dzsPolinom_matrica");
-    TMatrix<3> inverse{};
+// The adjugate of N and its determinant; false when N is singular.
+bool Adjugate(const TMatrix<3>& normal, TMatrix<3>& adjugate, long double& det, const char* op) {
+    det = Determinant<3>(normal, op);
+    if (det == 0) return false;
     for (std::size_t i = 0; i < 3; ++i)
         for (std::size_t j = 0; j < 3; ++j) {
             TMatrix<2> minor{};
@@ -301,26 +304,92 @@ bool TzmApproxer::FitPolinom() {
             }
             long double cofactor = Determinant<2>(minor, op);
             if ((i + j) % 2 == 1) cofactor = -cofactor;
-            inverse[j][i] = Div(cofactor, det, op);
+            adjugate[j][i] = cofactor;
         }
+    return true;
+}
 
-    // (A0, A1, A2) = (N⁻¹·Dᵀ)·Y, the columns of N⁻¹·Dᵀ taken point by point.
-    std::array<long double, 3> a{};
-    for (int i = 0; i < count; ++i) {
-        const long double x = PointX(i), y = PointY(i);
-        const std::array<long double, 3> d{1, x, Fin(x * x, op)};
-        for (std::size_t k = 0; k < 3; ++k) {
-            long double p = 0;
-            for (std::size_t j = 0; j < 3; ++j) p = Fin(p + Fin(inverse[k][j] * d[j], op), op);
-            a[k] = Fin(a[k] + Fin(p * y, op), op);
+// The normal matrix DᵀD of the design rows (1, u, u²). Its element (j, l) sums the products of design
+// columns j and l; the products 1·u², u·u and u²·1 are the same rounded u², and u·u² the same as u²·u,
+// so five sums give all nine elements exactly as nine would.
+TMatrix<3> ParabolaNormalMatrix(const std::vector<long double>& u, const char* op) {
+    long double s1 = 0, s2 = 0, s3 = 0, s4 = 0;
+    for (long double x : u) {
+        const long double x2 = Fin(x * x, op);
+        s1 = Fin(s1 + x, op);
+        s2 = Fin(s2 + x2, op);
+        s3 = Fin(s3 + Fin(x * x2, op), op);
+        s4 = Fin(s4 + Fin(x2 * x2, op), op);
+    }
+    return {{{static_cast<long double>(u.size()), s1, s2}, {s1, s2, s3}, {s2, s3, s4}}};
+}
+
+template <std::size_t N> TMatrix<N> Product(const TMatrix<N>& a, const TMatrix<N>& b, const char* op) {
+    TMatrix<N> p{};
+    for (std::size_t i = 0; i < N; ++i)
+        for (std::size_t j = 0; j < N; ++j)
+            for (std::size_t k = 0; k < N; ++k) p[i][j] = Fin(p[i][j] + Fin(a[i][k] * b[k][j], op), op);
+    return p;
+}
+
+} // namespace
+
+bool TzmApproxer::FitPolinom() {
+    const char* op = "Polinom";
+    const int count = Count();
+    if (count < 3) return Fail("dzsPolinom_dlja_ra");
+    if (!HasThreeDistinctX(*this)) return Fail("dzsPolinom_matrica");
+
+    // The parabola is solved in u = X − X̄ and turned back into powers of X afterwards: the normal
+    // equations in X itself lose every digit when X lies far from zero (years, depths, pressures).
+    const auto n = static_cast<std::size_t>(count);
+    long double sx = 0;
+    for (int i = 0; i < count; ++i) sx = Fin(sx + PointX(i), op);
+    const long double m = sx / static_cast<long double>(count);
+    std::vector<long double> u(n), x(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        x[i] = PointX(static_cast<int>(i));
+        u[i] = Fin(x[i] - m, op);
+    }
+    TMatrix<3> adjugate{};
+    long double det = 0;
+    if (!Adjugate(ParabolaNormalMatrix(u, op), adjugate, det, op)) return Fail("dzsPolinom_matrica");
+
+    // (b0, b1, b2) = N⁻¹·(Dᵀ·Y) in u, divided by the determinant last: the rounding of N⁻¹'s elements
+    // is not multiplied by large Y.
+    std::array<long double, 3> dy{};
+    for (std::size_t i = 0; i < n; ++i) {
+        const long double y = PointY(static_cast<int>(i));
+        dy[0] = Fin(dy[0] + y, op);
+        dy[1] = Fin(dy[1] + Fin(u[i] * y, op), op);
+        dy[2] = Fin(dy[2] + Fin(Fin(u[i] * u[i], op) * y, op), op);
+    }
+    std::array<long double, 3> b{};
+    TMatrix<3> inverse{};
+    for (std::size_t k = 0; k < 3; ++k) {
+        long double sum = 0;
+        for (std::size_t j = 0; j < 3; ++j) {
+            sum = Fin(sum + Fin(adjugate[k][j] * dy[j], op), op);
+            inverse[k][j] = Div(adjugate[k][j], det, op);
         }
+        b[k] = Div(sum, det, op);
     }
 
+    // b0 + b1·(X − m) + b2·(X − m)² in powers of X.
     TzmModel& model = Models[zmPolinom];
-    model.A0 = a[0];
-    model.A1 = a[1];
-    model.A2 = a[2];
-    const long double turing = Fin(Fin((1.0L / 3) * FrobeniusNorm(normal), op) * FrobeniusNorm(inverse), op);
+    const long double m2 = Fin(m * m, op);
+    model.A2 = b[2];
+    model.A1 = Fin(b[1] - Fin(2 * Fin(m * b[2], op), op), op);
+    model.A0 = Fin(Fin(b[0] - Fin(m * b[1], op), op) + Fin(m2 * b[2], op), op);
+
+    // The condition number is the one of the equations in X, as the data give them: with the row
+    // (1, X, X²) = (1, u, u²)·T, N = Tᵀ·Nᵤ·T and N⁻¹ = T⁻¹·Nᵤ⁻¹·T⁻ᵀ, which keeps N⁻¹ exact where the
+    // adjugate of N itself would not be.
+    const TMatrix<3> tInverse{{{1, -m, m2}, {0, 1, Fin(-2 * m, op)}, {0, 0, 1}}};
+    const TMatrix<3> normalInverse = Product<3>(Product<3>(tInverse, inverse, op), Transposed(tInverse), op);
+    const TMatrix<3> normal = ParabolaNormalMatrix(x, op);
+    const long double turing =
+        Fin(Fin((1.0L / 3) * FrobeniusNorm(normal), op) * FrobeniusNorm(normalInverse), op);
     model.Turing = std::floor(Fin(10 * turing + 0.5L, op)) / 10;
     return StoreR(zmPolinom, false, "dzsPolinom_dannie_");
 }
@@ -329,14 +398,14 @@ bool TzmApproxer::FitLinear() {
     const char* op = "Linear";
     const int count = Count();
     if (count < 2) return Fail("dzsLinear_dlja_ras");
-    const long double n = count;
     TLineSums s;
-    for (int i = 0; i < count; ++i) s.Add(PointX(i), PointY(i), op);
-    const long double den = Fin(Fin(s.Su * s.Su, op) - Fin(n * s.Suu, op), op);
-    if (s.SameU || den == 0) return Fail("dzsLinear_dannie_X");
+    for (int i = 0; i < count; ++i) s.Add(PointX(i), PointY(i));
+    s.Centre(op);
     TzmModel& model = Models[zmLinear];
-    model.A1 = Div(Fin(Fin(s.Su * s.Sv, op) - Fin(n * s.Suv, op), op), den, op);
-    model.A0 = Div(Fin(s.Sv - Fin(model.A1 * s.Su, op), op), n, op);
+    long double a0 = 0, a1 = 0;
+    if (!s.Solve(a0, a1, op)) return Fail("dzsLinear_dannie_X");
+    model.A0 = a0;
+    model.A1 = a1;
     return StoreR(zmLinear, false, nullptr);
 }
 
@@ -348,26 +417,15 @@ bool TzmApproxer::FitGiperb() {
     for (int i = 1; i < count; ++i)
         if (PointX(i) == 0) SetPointX(i, kZeroSubstitute);
 
-    const long double n = count;
-    long double s1 = 0, s2 = 0, sy = 0, syx = 0, firstInv = 0;
-    bool sameX = true;
-    for (int i = 0; i < count; ++i) {
-        const long double x = PointX(i), y = PointY(i);
-        const long double inv = Div(1, x, op);
-        if (i == 0)
-            firstInv = inv;
-        else if (inv != firstInv)
-            sameX = false;
-        s1 = Fin(s1 + inv, op);
-        s2 = Fin(s2 + Div(1, Fin(x * x, op), op), op);
-        sy = Fin(sy + y, op);
-        syx = Fin(syx + Div(y, x, op), op);
-    }
-    const long double den = Fin(Fin(n * s2, op) - Fin(s1 * s1, op), op);
-    if (sameX || den == 0) return Fail("dzsGiperb_dannie_X");
+    // Y linear in 1/X.
+    TLineSums s;
+    for (int i = 0; i < count; ++i) s.Add(Div(1, PointX(i), op), PointY(i));
+    s.Centre(op);
     TzmModel& model = Models[zmGiperb];
-    model.A1 = Div(Fin(Fin(n * syx, op) - Fin(s1 * sy, op), op), den, op);
-    model.A0 = Div(Fin(sy - Fin(model.A1 * s1, op), op), n, op);
+    long double a0 = 0, a1 = 0;
+    if (!s.Solve(a0, a1, op)) return Fail("dzsGiperb_dannie_X");
+    model.A0 = a0;
+    model.A1 = a1;
     return StoreR(zmGiperb, true, "dzsGiperb_dannie_Y");
 }
 
@@ -383,17 +441,17 @@ bool TzmApproxer::FitStepen() {
             if (PointY(i) == 0) SetPointY(i, kZeroSubstitute);
             long double t = ShiftedX(i);
             if (t == 0) t = kZeroSubstitute; // for this sum only
-            s.Add(Ln(t, op), Ln(PointY(i), op), op);
+            s.Add(Ln(t, op), Ln(PointY(i), op));
         }
+        s.Centre(op);
     } catch (const EMathError&) {
         return false; // negative data: the family does not apply, the last message stands
     }
-    const long double n = count;
-    const long double den = Fin(Fin(s.Su * s.Su, op) - Fin(n * s.Suu, op), op);
-    if (s.SameU || den == 0) return Fail("dzsStepen_dannie_X");
     TzmModel& model = Models[zmStepen];
-    model.A1 = Div(Fin(Fin(s.Su * s.Sv, op) - Fin(n * s.Suv, op), op), den, op);
-    model.A0 = Exp(Div(Fin(s.Sv - Fin(model.A1 * s.Su, op), op), n, op), op);
+    long double lnA0 = 0, a1 = 0;
+    if (!s.Solve(lnA0, a1, op)) return Fail("dzsStepen_dannie_X");
+    model.A1 = a1;
+    model.A0 = Exp(lnA0, op);
     if (model.A0 == 0) return Fail("dzsStepen_koeffici");
     return StoreR(zmStepen, true, "dzsStepen_dannie_Y");
 }
@@ -406,17 +464,17 @@ bool TzmApproxer::FitPokaz() {
     try {
         for (int i = 0; i < count; ++i) {
             if (PointY(i) == 0) SetPointY(i, kZeroSubstitute);
-            s.Add(PointX(i), Log10(PointY(i), op), op);
+            s.Add(PointX(i), Log10(PointY(i), op));
         }
+        s.Centre(op);
     } catch (const EMathError&) {
         return false;
     }
-    const long double n = count;
-    const long double den = Fin(Fin(n * s.Suu, op) - Fin(s.Su * s.Su, op), op);
-    if (s.SameU || den == 0) return Fail("dzsPokaz_dannie_X");
     TzmModel& model = Models[zmPokaz];
-    model.A1 = Div(Fin(Fin(n * s.Suv, op) - Fin(s.Su * s.Sv, op), op), den, op);
-    model.A0 = Div(Fin(s.Sv - Fin(s.Su * model.A1, op), op), n, op);
+    long double a0 = 0, a1 = 0;
+    if (!s.Solve(a0, a1, op)) return Fail("dzsPokaz_dannie_X");
+    model.A0 = a0;
+    model.A1 = a1;
     return StoreR(zmPokaz, true, "dzsPokaz_dannie_Y");
 }
 
@@ -430,17 +488,17 @@ bool TzmApproxer::FitExpon() {
     try {
         for (int i = 0; i < count; ++i) {
             if (PointY(i) == 0) SetPointY(i, kZeroSubstitute);
-            s.Add(ShiftedX(i), Ln(PointY(i), op), op);
+            s.Add(ShiftedX(i), Ln(PointY(i), op));
         }
+        s.Centre(op);
     } catch (const EMathError&) {
         return false;
     }
-    const long double n = count;
-    const long double den = Fin(Fin(s.Su * s.Su, op) - Fin(n * s.Suu, op), op);
-    if (s.SameU || den == 0) return Fail("dzsExpon_dannie_X");
     TzmModel& model = Models[zmExpon];
-    model.A1 = Div(Fin(Fin(s.Su * s.Sv, op) - Fin(n * s.Suv, op), op), den, op);
-    model.A0 = Exp(Div(Fin(s.Sv - Fin(model.A1 * s.Su, op), op), n, op), op);
+    long double lnA0 = 0, a1 = 0;
+    if (!s.Solve(lnA0, a1, op)) return Fail("dzsExpon_dannie_X");
+    model.A1 = a1;
+    model.A0 = Exp(lnA0, op);
     if (model.A0 == 0) return Fail("dzsExpon_koefficie");
     return StoreR(zmExpon, true, "dzsExpon_dannie_Y");
 }

@@ -8,6 +8,7 @@
 #include "widgets/QtText.h"
 #include "widgets/ZeltaChemicalEdits.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -43,6 +44,13 @@ private slots:
         auto* grid = page->findChild<QTableView*>(QString::fromLatin1(kPoints));
         QCOMPARE(grid->model()->rowCount(), kPointRows);
         QCOMPARE(grid->model()->headerData(2, Qt::Horizontal).toString(), QRu("Y расч."));
+        // The corner of each grid carries its title, as the row numbers' column has one.
+        for (const char* name : {kPoints, kContinuation}) {
+            auto* corner = page->findChild<QTableView*>(QString::fromLatin1(name))
+                               ->findChild<QAbstractButton*>(QStringLiteral("CornerTitle"));
+            QVERIFY(corner);
+            QCOMPARE(corner->text(), QRu("№"));
+        }
 
         // Typed as a user types: a cell chosen, the number keyed in, Enter.
         const char* points[][2] = {{"1", "2"}, {"2", "4"}, {"3", "8"}, {"4", "16"}, {"5", "32"}};

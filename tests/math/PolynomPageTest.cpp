@@ -32,7 +32,14 @@ TEST(PolynomPage, CellsAreCleanedForTheFitAndForSaving) {
         {"-1-2", "-12", "-12", false},
         {"abc", "", "", false},
         {"", "", "", false},
-        {" 3.25e2", "3,252", "3,252", true},
+        // A number written with an exponent is that number, not the digits left of it.
+        {" 3.25e2", "3,25e2", "3,25e2", true},
+        {"1.5e15", "1,5e15", "1,5e15", true},
+        {"2,5E-3", "2,5E-3", "2,5E-3", false},
+        {"-4e+2 ", "-4e+2", "-4e+2", false},
+        {"e5", "5", "5", false},
+        {"1.5e", "1,5", "1,5", true},
+        {"1e5x", "15", "15", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CleanFitCell(c.text, ','), c.fit) << c.text;
@@ -90,6 +97,9 @@ TEST_F(PolynomPageFiles, TablesLoadAndSave) {
     EXPECT_EQ(page.GridText(kPoints), "1\t2\t\\n2\t4\t\\n3\t8\t9");
     page.LoadTable(Write("b.txt", "5;6\n"));
     EXPECT_EQ(page.GridText(kPoints), "5\t6\t");
+    // Lines ended by a lone CR, as old spreadsheets save them.
+    page.LoadTable(Write("cr.txt", "1;2\r2;4\r3;8\r"));
+    EXPECT_EQ(page.GridText(kPoints), "1\t2\t\\n2\t4\t\\n3\t8\t");
     EXPECT_TRUE(page.Messages().empty());
 
     std::string big;
@@ -150,6 +160,65 @@ TEST(PolynomPage, FitAndContinuationFollowTheTable) {
     EXPECT_EQ(page.Family(), 0);
     EXPECT_EQ(page.Text(kA0), a0);
     EXPECT_EQ(page.TakeMessages(), std::vector<std::string>{TextByKey("dzsNevozmojno_ispo")});
+}
+
+// Coefficients and computed values past 9.2·10^14, where ten-thousandths leave a 64-bit integer, are
+// shown as they are instead of failing the fit; cells with exponents are read as written; the
+// continuation's step and limit take either decimal sign.
+TEST(PolynomPage, BigValuesExponentsAndCommas) {
+    TScopedDecimalSeparator sep('.');
+    TPolynomPage page;
+    page.SetCells(kPoints, {{"", "X", "Y", ""},
+                            {"1", "1", "910000000000000", ""},
+                            {"2", "2", "9.15e14", ""},
+                            {"3", "3", "923000000000000", ""}});
+    page.Click(kFit);
+    EXPECT_EQ(page.TakeMessages(), std::vector<std::string>{TextByKey("dzcalc166")});
+    EXPECT_EQ(page.Family(), 1);
+    EXPECT_EQ(page.Text(kA0), "908000000000000");
+    EXPECT_EQ(page.Text(kA1), "500000000000");
+    EXPECT_EQ(page.Text(kA2), "1500000000000");
+    EXPECT_EQ(page.Cell(kPoints, 2, 2), "9.15e14");
+    EXPECT_EQ(page.Cell(kPoints, 2, 3), "915000000000000");
+    EXPECT_EQ(page.Cell(kPoints, 3, 3), "923000000000000");
+    // Values that keep four decimals are still rounded half to even.
+    EXPECT_EQ(Round4(0.00005L), 0);
+    EXPECT_EQ(Round4(0.00015L), 0.0002L);
+    EXPECT_EQ(Round4(1e300L), 1e300L);
+    EXPECT_EQ(Round4(-1e19L), -1e19L);
+
+    page.Enter(kStep, "0,5");
+    page.Enter(kLimit, "4,5");
+    page.Click(kExtrapolate);
+    EXPECT_TRUE(page.TakeMessages().empty());
+    EXPECT_EQ(page.Cell(kContinuation, 1, 1), "3.5");
+    EXPECT_EQ(page.Cell(kContinuation, 3, 1), "4.5");
+    EXPECT_EQ(page.Cell(kContinuation, 4, 1), " ");
+}
+
+// A failed fit leaves the chart with the table's points and no approximation series.
+TEST(PolynomPage, FailedFitChartsThePoints) {
+    TScopedDecimalSeparator sep('.');
+    TPolynomPage page;
+    page.SetCells(kPoints, {{"", "X", "Y", ""}, {"1", "1", "5", ""}});
+    page.Click(kFit);
+    ASSERT_EQ(page.Family(), 0);
+    page.PageControl1Change();
+    ASSERT_EQ(page.ChartSource().LineCount(), 1);
+    EXPECT_EQ(page.ChartSource().Line(0).Name, TextByKey("dzsIshodnie_dannie"));
+    ASSERT_EQ(page.ChartSource().Line(0).Count(), 1);
+    EXPECT_EQ(page.ChartSource().Line(0).Values()[0].Y, 5);
+
+    // A good fit: the points and the chosen family's curve.
+    page.SetCells(kPoints,
+                  {{"", "X", "Y", ""}, {"1", "1", "2", ""}, {"2", "2", "4", ""}, {"3", "3", "6.5", ""}});
+    page.Click(kFit);
+    page.PageControl1Change();
+    EXPECT_EQ(page.ChartSource().LineCount(), 2);
+    // The corner cells carry their titles.
+    const TPolynomPage fresh;
+    EXPECT_EQ(fresh.Cell(kPoints, 0, 0), Ru("№"));
+    EXPECT_EQ(fresh.Cell(kContinuation, 0, 0), Ru("№"));
 }
 
 TEST(PolynomPage, ContinuationKeysInTheOptions) {

@@ -4,10 +4,13 @@
 #include "common/Files.h"
 #include "common/MultiLang.h"
 #include "common/Numbers.h"
+#include "common/TableText.h"
 #include "common/Text1251.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <optional>
 
 namespace zc {
 namespace {
@@ -21,9 +24,35 @@ bool IsNumberChar(char c) {
 // The table file is read whole, within reason: a table of 100 rows is a few kilobytes.
 constexpr std::size_t kMaxTableBytes = std::size_t{16} << 20;
 
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A cell written with an exponent ("1.5e15", "-2,5E-3"), blanks around allowed: its text with the
+// decimal sign `sep`. Nothing for any other text, which the cleaning rules take as before.
+std::optional<std::string> ExponentCell(std::string_view text, char sep) {
+    std::string s = TrimBlanks(text);
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+    std::size_t digits = 0;
+    for (; i < s.size() && IsDigit(s[i]); ++i) ++digits;
+    if (i < s.size() && (s[i] == ',' || s[i] == '.')) {
+        s[i] = sep;
+        for (++i; i < s.size() && IsDigit(s[i]); ++i) ++digits;
+    }
+    if (digits == 0 || i == s.size() || (s[i] != 'e' && s[i] != 'E')) return std::nullopt;
+    ++i;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+    const std::size_t exponentStart = i;
+    while (i < s.size() && IsDigit(s[i])) ++i;
+    if (i == exponentStart || i != s.size()) return std::nullopt;
+    return s;
+}
+
 } // namespace
 
 std::string CleanFitCell(std::string_view text, char sep) {
+    if (std::optional<std::string> number = ExponentCell(text, sep)) return *number;
     std::string s(text);
     for (std::size_t i = s.size(); i-- > 0;)
         if (!IsNumberChar(s[i]) && !(i == 0 && s[i] == '-')) s.erase(i, 1);
@@ -33,6 +62,10 @@ std::string CleanFitCell(std::string_view text, char sep) {
 }
 
 std::string CleanSaveCell(std::string_view text, bool& changed) {
+    if (std::optional<std::string> number = ExponentCell(text, ',')) {
+        changed = text.find('.') != std::string_view::npos;
+        return *number;
+    }
     std::string s;
     for (char c : text)
         if (IsNumberChar(c) || (c == '-' && s.empty())) s += c;
@@ -43,7 +76,10 @@ std::string CleanSaveCell(std::string_view text, bool& changed) {
 
 long double Round4(long double value) {
     const long double factor = 1.0L / 10000;
-    return static_cast<long double>(RoundHalfEven(value / factor, "RoundTo")) * factor;
+    const long double scaled = value / factor;
+    // From 2^63 ten-thousandths on, the extended type holds no fraction to round: the value stays.
+    if (!(std::fabs(scaled) < 0x1p63L)) return value;
+    return static_cast<long double>(RoundHalfEven(scaled, "RoundTo")) * factor;
 }
 
 std::string EquationText(int family, const std::string& a0, const std::string& a1, const std::string& a2) {
@@ -172,10 +208,10 @@ void TPolynomPage::PageControl1Change() {
     // One reload for the whole table, not one per record.
     emd_.DisableControls();
     try {
-        for (int i = 0; i < approxer_.Count(); ++i) {
+        for (const TzmPoint& p : tablePoints_) {
             emd_.Append();
-            emd_.FieldByName("Date").SetAsFloat(static_cast<double>(approxer_.PointX(i)));
-            emd_.FieldByName("Value").SetAsFloat(static_cast<double>(approxer_.PointY(i)));
+            emd_.FieldByName("Date").SetAsFloat(static_cast<double>(p.X));
+            emd_.FieldByName("Value").SetAsFloat(static_cast<double>(p.Y));
             emd_.Post();
         }
     } catch (...) {
@@ -184,8 +220,8 @@ void TPolynomPage::PageControl1Change() {
     }
     emd_.EnableControls();
     chartSource_.AllowedModels = family_ > 0 ? 1u << family_ : 0u;
-    chartSource_.ExtStep = static_cast<double>(StrToFloat(Text(kStep)));
-    chartSource_.ExtTo = static_cast<double>(StrToFloat(Text(kLimit)));
+    chartSource_.ExtStep = StrToFloatLoose(Text(kStep));
+    chartSource_.ExtTo = StrToFloatLoose(Text(kLimit));
     chartSource_.Reload();
 }
 
@@ -199,6 +235,7 @@ void TPolynomPage::ResetContinuation() {
 
 void TPolynomPage::ApprBtnClick() {
     approxer_.Clear();
+    tablePoints_.clear();
     const char sep = DecimalSeparator();
     for (int row = 1; row <= kPointRows; ++row) {
         const std::string x = CleanFitCell(Cell(kPoints, row, 1), sep);
@@ -211,11 +248,13 @@ void TPolynomPage::ApprBtnClick() {
             if (!TryStrToFloat(*text, sep, *value)) {
                 // The points read so far are not a fit of this table: nothing is kept of them.
                 approxer_.Clear();
+                tablePoints_.clear();
                 throw EConvertError(Ru("Строка ") + std::to_string(row) + Ru(" таблицы: \"") + *text +
                                         Ru("\" не является числом"),
                                     *text);
             }
         approxer_.AddPoint(vx, vy);
+        tablePoints_.push_back({vx, vy});
     }
 
     int best = 0;
@@ -252,8 +291,9 @@ void TPolynomPage::ApprBtnClick() {
 
 void TPolynomPage::btnExtrClick() {
     ResetContinuation();
-    const long double step = StrToFloat(Text(kStep));
-    const long double limit = StrToFloat(Text(kLimit));
+    // Typed like every other entry of the program: "," or "." as the decimal sign.
+    const long double step = StrToFloatLoose(Text(kStep));
+    const long double limit = StrToFloatLoose(Text(kLimit));
     if (approxer_.Count() == 0) {
         ShowMessage(TextByKey("dzcalc172"));
         return;
@@ -293,7 +333,8 @@ void TPolynomPage::LoadTable(const std::string& path) {
 }
 
 void TPolynomPage::LoadTableBytes(std::string_view bytes) {
-    const std::vector<std::string_view> lines = SplitTextLines(bytes);
+    const std::string text = TableText(bytes);
+    const std::vector<std::string_view> lines = TableLines(text);
     std::vector<std::vector<std::string>> cells = Component(kPoints).Cells;
     for (std::size_t r = 1; r < cells.size(); ++r)
         for (std::size_t k = 1; k < cells[r].size(); ++k) cells[r][k].clear();

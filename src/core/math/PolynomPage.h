@@ -64,8 +64,8 @@ public:
     void LoadTableBytes(std::string_view bytes);
     void SaveTable(const std::string& path);
 
-    // The tab "График" became the active one: the chart is fed the fitted points and continues the chosen
-    // family on the continuation's grid.
+    // The tab "График" became the active one: the chart is fed the table's points and continues the
+    // chosen family on the continuation's grid (only the points when the fit failed).
     void PageControl1Change();
     Tzc2Chart& Chart() { return chart_; }
     const Tzc2SimpleData& ChartSource() const { return chartSource_; }
@@ -84,6 +84,8 @@ private:
 
     TzmApproxer approxer_;
     int family_ = 0;
+    // The points of the table's last fit, kept for the chart even when no family could be fitted.
+    std::vector<TzmPoint> tablePoints_;
     // The chart's data: one record per fitted point, X in "Date" and Y in "Value".
     TZeltaMemoryData emd_;
     Tzc2Chart chart_;

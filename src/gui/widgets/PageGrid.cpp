@@ -5,9 +5,13 @@
 
 #include "data/ZeltaMemoryData.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QEvent>
 #include <QHeaderView>
 #include <QPointer>
+#include <QStyleOptionHeader>
+#include <QStylePainter>
 #include <QTableView>
 
 #include <algorithm>
@@ -126,6 +130,38 @@ void AddRemoveRecord(TPageBinding& binding, QTableView* view, TDataGridModel* mo
     });
 }
 
+// The corner of a grid with a title row and a title column shows its cell ("№") as a string grid's
+// corner does. Qt's corner button paints an empty header section; this paints one with the title.
+class TCornerTitle : public QObject {
+public:
+    explicit TCornerTitle(QAbstractButton* corner) : QObject(corner) { corner->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Paint) return false;
+        auto* corner = static_cast<QAbstractButton*>(watched);
+        QStylePainter painter(corner);
+        QStyleOptionHeader option;
+        option.initFrom(corner);
+        option.rect = corner->rect();
+        option.position = QStyleOptionHeader::OnlyOneSection;
+        option.text = corner->text();
+        option.textAlignment = Qt::AlignCenter;
+        painter.drawControl(QStyle::CE_Header, option);
+        return true;
+    }
+};
+
+void ShowCornerTitle(QTableView* view, const TPageComponent& c) {
+    if (c.FixedRows <= 0 || c.FixedCols <= 0 || c.Cells.empty() || c.Cells[0].empty() ||
+        c.Cells[0][0].empty())
+        return;
+    auto* corner = view->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!corner) return;
+    corner->setText(Qs(c.Cells[0][0]));
+    corner->setObjectName(QStringLiteral("CornerTitle"));
+    new TCornerTitle(corner);
+}
+
 class TGridAdapter : public TWidgetAdapter {
 public:
     bool Accepts(TComponentKind kind) const override { return kind == TComponentKind::Grid; }
@@ -149,6 +185,7 @@ public:
         } else {
             model = new TTextGridModel(binding, c.Name, view);
             view->setModel(model);
+            ShowCornerTitle(view, c);
         }
         model->setObjectName(QStringLiteral("GridModel"));
         // Tab goes on to the page's next control; the arrows move between the cells.

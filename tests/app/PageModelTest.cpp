@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <limits>
 
 namespace zc {
 namespace {
@@ -168,6 +169,38 @@ TEST(PageModel, UserActionsFocusFilterAndReportErrorsAsMessages) {
 
     EXPECT_THROW(page.SetText("edNone", "x"), EZeltaError);
     EXPECT_EQ(page.Find("edNone"), nullptr);
+}
+
+// No page can show an infinity or a NaN: a result, status or result cell written so is an arithmetic
+// fault told at the event's boundary, and what was shown stays. An input keeps what the user typed.
+TEST(PageModel, NonFiniteResultsAreRefused) {
+    TProbePage page;
+    page.Add("edIn", TKind::Edit, TRole::Input);
+    page.Add("edOut", TKind::Edit, TRole::Result);
+    page.Add("lbStatus", TKind::Label, TRole::Status);
+    page.AddTextGrid("sgOut", "", 2, 2, 0, 0, nullptr).Role = TRole::Result;
+    page.SetText("edOut", "1.5");
+    for (const char* shown : {"INF", "-INF", "NAN", " INF "}) {
+        EXPECT_THROW(page.SetText("edOut", shown), EInvalidOp) << shown;
+        EXPECT_THROW(page.SetText("lbStatus", shown), EInvalidOp) << shown;
+        EXPECT_THROW(page.SetCell("sgOut", 1, 1, shown), EInvalidOp) << shown;
+    }
+    EXPECT_EQ(page.Text("edOut"), "1.5");
+    EXPECT_EQ(page.Cell("sgOut", 1, 1), "");
+    page.SetText("edOut", "INFO"); // words are no numbers
+    page.Enter("edIn", "INF");
+    EXPECT_EQ(page.Text("edIn"), "INF");
+    EXPECT_TRUE(page.Messages().empty());
+
+    // Raised inside a handler, it is told as a message and the handler's other results stay.
+    page.Get("edIn").OnChange = [&] {
+        page.SetText("edOut", "2");
+        page.SetText("lbStatus", FloatToStrGeneral(std::numeric_limits<double>::infinity()));
+    };
+    page.Enter("edIn", "x");
+    EXPECT_EQ(page.TakeMessages().size(), 1u);
+    EXPECT_EQ(page.Text("edOut"), "2");
+    EXPECT_EQ(page.Text("lbStatus"), "");
 }
 
 TEST(PageModel, CheckValueMarksTheEditAndKeepsTheLastNumber) {

@@ -201,7 +201,48 @@ TEST(MaxDepth, WorkedCases) {
     TRun pit(lines);
     pit.page.Click(kCalculate);
     EXPECT_EQ(pit.page.Messages().front(), TextByKey("dzcalc185"));
-    EXPECT_EQ(pit.page.Text(kResults[2]), "5.143");
+    EXPECT_EQ(pit.page.Text(kMgr), "5.143");
+}
+
+// The estimate alone, without the page: the ten areas' worked case, and its faults as errors.
+TEST(MaxDepth, EstimateIsAPureFunction) {
+    TMaxDepthInput in;
+    in.SectionLength = 100;
+    in.AreaLength = 0.5;
+    in.Wall = 10;
+    in.Months = 38;
+    in.Extremes = AreaExtremes({Record(10, {9.5, 9.2, 9.8, 9.6}), Record(10, {9.1, 9.4, 9.7}),
+                                Record(10, {9.7, 9.3, 8.9, 9.9}), Record(10, {9.0, 9.6}),
+                                Record(10, {9.4, 9.2, 9.5, 9.8, 9.6}), Record(10, {8.7, 9.5}),
+                                Record(10, {9.6, 9.6, 9.1}), Record(10, {9.2, 9.9}),
+                                Record(10, {9.3, 8.8, 9.5}), Record(10, {9.8, 9.7, 9.6})},
+                               10);
+    const TMaxDepthEstimate e = EstimateMaxDepth(in);
+    EXPECT_EQ(RoundThousandths(e.Fit.U), 0.795);
+    EXPECT_EQ(RoundThousandths(e.Fit.Alpha), 0.253);
+    EXPECT_EQ(e.Mgr, 2.134);
+    EXPECT_EQ(e.Deviation, 0.488);
+    EXPECT_EQ(e.RelativeError, 0.687);
+    EXPECT_EQ(e.Failure, 0);
+    EXPECT_FALSE(e.Perforated);
+    EXPECT_EQ(e.ObservedRate, 0.411);
+    EXPECT_EQ(e.EstimatedRate, 0.674);
+    EXPECT_EQ(e.First.Kind, TForecastDate::After);
+    EXPECT_NEAR(e.First.Years, (10 - (2.134 + 3 * 0.488)) / 0.674, 1e-12);
+    EXPECT_NEAR(e.Last.Years, (10 - (2.134 - 3 * 0.488)) / 0.674, 1e-12);
+
+    TMaxDepthInput far = in;
+    far.SectionLength = 1e300;
+    far.AreaLength = 1e-300;
+    EXPECT_THROW(EstimateMaxDepth(far), EOverflow);
+    TMaxDepthInput noTime = in;
+    noTime.Months = 0;
+    EXPECT_THROW(EstimateMaxDepth(noTime), EMathError);
+    TMaxDepthInput few = in;
+    few.Extremes.resize(3);
+    EXPECT_THROW(EstimateMaxDepth(few), EZeltaError);
+    // Depths past the range of a double are refused where they are formed.
+    EXPECT_THROW(AreaExtremes({Record(1e308, {-1e308})}, 10), EOverflow);
 }
 
 TEST(MaxDepth, ExtremesWrittenToTheAreasOnly) {
@@ -264,11 +305,35 @@ TEST(MaxDepth, ChecksStopAndKeepTheResults) {
         EXPECT_EQ(run.page.Focused(), *c.focus ? c.focus : kTable) << c.name << " " << c.text;
         EXPECT_EQ(run.Results(), kept);
     }
+    // Numbers no engineer means, past the range of a double: an arithmetic fault, told as on every page,
+    // and the results kept - never an infinity or "NAN" shown.
+    const struct {
+        const char* section;
+        const char* area;
+        std::string lines;
+    } faults[] = {
+        {"1e300", "1e-300", kTen},
+        {"100", "0.5", std::string(kTen) + "1;1e308;-1e308\n"},
+    };
+    for (const auto& f : faults) {
+        TRun run(kTen);
+        run.page.Click(kCalculate);
+        run.page.Enter(kSectionLength, f.section);
+        run.page.Enter(kAreaLength, f.area);
+        run.page.UserAction([&] { run.page.LoadTableBytes(f.lines); });
+        run.page.TakeMessages();
+        run.page.Click(kCalculate);
+        ASSERT_EQ(run.page.Messages().size(), 1u) << f.section;
+        EXPECT_NE(run.page.Messages()[0].find(Ru("переполнение")), std::string::npos)
+            << run.page.Messages()[0];
+        EXPECT_EQ(run.Results(), kept) << f.section;
+    }
+
     // Three areas are too few; a fourth record without N1 is no area.
     TRun few("1;10;9.5\n2;10;9.6\n3;10;9.2\n4;10;;9.0\n");
     few.page.Click(kCalculate);
     EXPECT_EQ(few.page.Messages(), std::vector<std::string>{TextByKey("dzcalc179")});
-    EXPECT_EQ(few.page.Text(kResults[0]), "");
+    EXPECT_EQ(few.page.Text(kLocation), "");
     // L, l and t are marked as they are typed.
     few.page.Enter(kAreaLength, "0,5a");
     EXPECT_TRUE(few.page.Component(kAreaLength).Invalid);
@@ -286,6 +351,10 @@ TEST(MaxDepth, TableFileBothWays) {
     EXPECT_EQ(page.Messages(), std::vector<std::string>{});
     EXPECT_EQ(page.Table().RecordCount(), 4);
     EXPECT_EQ(page.TableBytes(), "3;10.2;9.1;;9.3\r\n;\r\n;\r\n-1;10;8\r\n");
+    // Lines ended by a lone CR, as old spreadsheets save them, are lines all the same.
+    TMGRFrame cr;
+    cr.UserAction([&] { cr.LoadTableBytes("3;10,2;9.1;;9.3\r\r;;;;;\r-1;1e1;8\r"); });
+    EXPECT_EQ(cr.TableBytes(), page.TableBytes());
     // The saved file loads back to the same table.
     const std::string path = ::testing::TempDir() + "mgr-table.csv";
     page.UserAction([&] { page.SaveTable(path); });

@@ -127,11 +127,11 @@ private slots:
         QTest::keyClick(W<QLineEdit>(kSurveyed), Qt::Key_Return);
         QCOMPARE(Cell(0, 3), QStringLiteral("0.9"));
         QCOMPARE(Cell(1, 3), QStringLiteral("0.4"));
-        QCOMPARE(Text(kResults[0]), QStringLiteral("0.576"));
-        QCOMPARE(Text(kResults[2]), QStringLiteral("1.847"));
-        QCOMPARE(Text(kResults[6]), QStringLiteral("10.8"));
-        QCOMPARE(Text(kResults[8]), QStringLiteral("29.05.2008 - 29.07.2008"));
-        QVERIFY(W(kResults[8])->isReadOnly());
+        QCOMPARE(Text(kLocation), QStringLiteral("0.576"));
+        QCOMPARE(Text(kMgr), QStringLiteral("1.847"));
+        QCOMPARE(Text(kObservedRate), QStringLiteral("10.8"));
+        QCOMPARE(Text(kForecast), QStringLiteral("29.05.2008 - 29.07.2008"));
+        QVERIFY(W(kForecast)->isReadOnly());
     }
 
     // A date that is no date and too few areas: each told in a box, the focus on the date at fault,
@@ -140,7 +140,7 @@ private slots:
         Show();
         Model().UserAction([this] { Model().LoadTableBytes("1;10;9.5\n2;10;9.6\n3;10;9.3\n4;10;9.9\n"); });
         Calculate();
-        const QString kept = Text(kResults[2]);
+        const QString kept = Text(kMgr);
         QVERIFY(!kept.isEmpty());
         Type(kCommissioned, QStringLiteral("31.04.2008"));
         {
@@ -163,7 +163,7 @@ private slots:
             Calculate();
             QTRY_VERIFY(answerer.Told.contains(QRu("Число единичных площадок должно быть больше трех!")));
         }
-        QCOMPARE(Text(kResults[2]), kept);
+        QCOMPARE(Text(kMgr), kept);
     }
 
     // Scrolled to the last readings, the first four columns stay; a click on them is a click on the table.

@@ -1,6 +1,7 @@
 #include "app/PageModel.h"
 
 #include "app/DecEditRules.h"
+#include "common/CheckedMath.h"
 #include "common/Errors.h"
 #include "common/MultiLang.h"
 #include "common/Numbers.h"
@@ -257,9 +258,23 @@ void TPageModel::RaiseChange(TPageComponent& c) {
     handler();
 }
 
+namespace {
+
+// What the number formats write for a value that is no number: never a result of the program's. Every
+// result passes here, so a fault a calculation missed is an error told at the event's boundary, and the
+// results shown before stay as they were.
+void RefuseNonFinite(const TPageComponent& c, std::string_view text) {
+    if (c.Role != TComponentRole::Result && c.Role != TComponentRole::Status) return;
+    const std::string t = TrimBlanks(text);
+    if (t == "INF" || t == "-INF" || t == "NAN") throw EInvalidOp(InvalidOpText(), c.Name);
+}
+
+} // namespace
+
 void TPageModel::SetText(std::string_view name, std::string_view text) {
     TPageComponent& c = Get(name);
     std::string t = c.Rule ? c.Rule(text) : std::string(text);
+    RefuseNonFinite(c, t);
     if (t == c.Text) return;
     c.Text = std::move(t);
     Notify(TPageEvent::Text, c.Name);
@@ -368,6 +383,7 @@ void TPageModel::SetCell(std::string_view name, int row, int column, std::string
     const auto k = static_cast<std::size_t>(column);
     // Writing past the end grows the grid, as a string grid's row and column counts would be raised.
     if (r >= c.Cells.size()) c.Cells.resize(r + 1);
+    RefuseNonFinite(c, text);
     std::vector<std::string>& line = c.Cells[r];
     if (k >= line.size()) line.resize(k + 1);
     if (line[k] == text) return;

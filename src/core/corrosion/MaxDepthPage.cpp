@@ -1,8 +1,10 @@
 #include "corrosion/MaxDepthPage.h"
 
+#include "common/CheckedMath.h"
 #include "common/Files.h"
 #include "common/MultiLang.h"
 #include "common/Numbers.h"
+#include "common/TableText.h"
 #include "common/Text1251.h"
 
 #include <algorithm>
@@ -38,6 +40,24 @@ int DaysInMonth(int year, int month) {
     return kDays[month - 1] + (month == 2 && IsLeap(year) ? 1 : 0);
 }
 
+// G(z) = exp(−exp(−z)), the distribution of maxima. Far out on either side it is 0 or 1 to every digit
+// a double holds, and there it is taken so rather than through an exponential that leaves the range.
+double GumbelCdf(long double z) {
+    if (std::isnan(z)) throw EInvalidOp(InvalidOpText(), "G");
+    if (z < -50) return 0;
+    if (z > 50) return 1;
+    return static_cast<double>(std::exp(-std::exp(-z)));
+}
+
+// The same at x for the location u and scale α > 0.
+double GumbelCdf(double x, double u, double alpha) {
+    return GumbelCdf((static_cast<long double>(x) - u) / alpha);
+}
+
+double Checked(long double value, const char* what) {
+    return ToDoubleChecked(value, what);
+}
+
 // The survey date moved on by `years` of wall left at the rate: the rounded number of months.
 std::string ForecastDate(int year, int month, int day, double years) {
     const double months = years * 12;
@@ -50,7 +70,7 @@ std::string ForecastDate(int year, int month, int day, double years) {
 } // namespace
 
 std::vector<double> AreaExtremes(const std::vector<TDepthRecord>& records, double wall) {
-    const double cap = 1.15 * wall;
+    const double cap = Checked(1.15L * wall, "1.15*t");
     std::vector<std::vector<std::optional<double>>> depths(records.size());
     std::size_t areas = 0;
     for (std::size_t r = 0; r < records.size(); ++r) {
@@ -64,7 +84,9 @@ std::vector<double> AreaExtremes(const std::vector<TDepthRecord>& records, doubl
         if (deepest > reference) reference = deepest;
         if (deepest > cap) reference = cap;
         for (const std::optional<double>& n : record.Readings)
-            depths[r].push_back(n ? std::optional<double>(reference - *n) : std::nullopt);
+            depths[r].push_back(
+                n ? std::optional<double>(Checked(static_cast<long double>(reference) - *n, "d"))
+                  : std::nullopt);
         if (!depths[r].empty() && depths[r][0] && *depths[r][0] > -1) areas = r + 1;
     }
     std::vector<double> extremes;
@@ -97,34 +119,95 @@ TGumbelFit FitGumbel(const std::vector<double>& extremes) {
     std::sort(sorted.begin(), sorted.end());
     TGumbelFit fit;
     if (n <= 6) {
+        long double u = 0, alpha = 0;
         for (int i = 0; i < n; ++i) {
-            fit.U += kBlueA[n - 4][i] * sorted[static_cast<std::size_t>(i)];
-            fit.Alpha += kBlueB[n - 4][i] * sorted[static_cast<std::size_t>(i)];
+            u += kBlueA[n - 4][i] * static_cast<long double>(sorted[static_cast<std::size_t>(i)]);
+            alpha += kBlueB[n - 4][i] * static_cast<long double>(sorted[static_cast<std::size_t>(i)]);
         }
+        fit.U = Checked(u, "u");
+        fit.Alpha = Checked(alpha, "alpha");
         return fit;
     }
-    double sum = 0;
+    // The sums in the extended type: no square of a depth that fits a double leaves its range.
+    long double sum = 0;
     for (double x : extremes) sum += x;
-    const double mean = sum / n;
-    double squares = 0;
+    const long double mean = sum / n;
+    long double squares = 0;
     for (double x : extremes) squares += (x - mean) * (x - mean);
-    const double sigma = std::sqrt(squares / n);
+    const long double sigma = std::sqrt(squares / n);
     double reducedMean = 0, reducedDeviation = 0;
     GumbelReduced(n, reducedMean, reducedDeviation);
-    fit.Alpha = sigma / reducedDeviation;
-    fit.U = mean - fit.Alpha * reducedMean;
+    fit.Alpha = Checked(sigma / reducedDeviation, "alpha");
+    fit.U = Checked(mean - static_cast<long double>(fit.Alpha) * reducedMean, "u");
     // Equal extremes have no spread to test.
     if (fit.Alpha > 0) {
         double d = 1e-15;
         for (int i = 1; i <= n; ++i) {
             const double f = double(i) / (n + 1);
-            const double g =
-                std::exp(-std::exp(-(sorted[static_cast<std::size_t>(i - 1)] - fit.U) / fit.Alpha));
+            const double g = GumbelCdf(sorted[static_cast<std::size_t>(i - 1)], fit.U, fit.Alpha);
             d = std::max(d, std::fabs(f - g));
         }
         fit.Anomalous = d > 1.4797 * std::pow(double(n), -0.4799);
     }
     return fit;
+}
+
+TMaxDepthEstimate EstimateMaxDepth(const TMaxDepthInput& in) {
+    TMaxDepthEstimate e;
+    e.Fit = FitGumbel(in.Extremes);
+    const auto n = static_cast<long double>(in.Extremes.size());
+    const long double u = e.Fit.U, alpha = e.Fit.Alpha;
+
+    // y = ln(L/l): the number of unit areas in the section on the scale of the reduced variate.
+    const long double y =
+        CheckedLn(Checked(CheckedDiv(in.SectionLength, in.AreaLength, "L/l"), "L/l"), "ln(L/l)");
+    const double mgr = Checked(u + alpha * y, "MGR");
+    const double s =
+        Checked(alpha * CheckedSqrt((0.608L * y * y + 0.514L * y + 1.109L) / n + 1.645L, "s"), "s");
+    // No depth and no spread: no error either.
+    const double delta = mgr != 0 ? Checked(CheckedDiv(3.0L * s, mgr, "3s/MGR"), "3s/MGR") : 0;
+    e.Mgr = RoundThousandths(mgr);
+    e.Deviation = RoundThousandths(s);
+    e.RelativeError = RoundThousandths(delta);
+
+    // The service time counts whole months; days are not used.
+    const long double years = in.Months / 12.0L;
+    const double deepest = *std::max_element(in.Extremes.begin(), in.Extremes.end());
+    e.ObservedRate = RoundThousandths(Checked(CheckedDiv(deepest, years, "rate"), "rate"));
+    e.EstimatedRate = RoundThousandths(Checked(CheckedDiv(e.Mgr, years, "rate"), "rate"));
+
+    const long double wall = in.Wall, mgrShown = e.Mgr, sShown = e.Deviation;
+    const double upper = Checked(wall - (mgrShown - 3 * sShown), "H"); // the wall left at the lower bound
+    const double lower = Checked(wall - (mgrShown + 3 * sShown), "J"); // the wall left at the upper bound
+    const double rate = e.EstimatedRate;
+    auto after = [rate](double wallLeft) {
+        return TForecastDate{TForecastDate::After, Checked(CheckedDiv(wallLeft, rate, "T"), "T")};
+    };
+    if (lower > 0) {
+        if (rate != 0) {
+            e.First = after(lower);
+            e.Last = after(upper);
+        }
+        return e;
+    }
+    // The probability that the deepest damage lies between the wall and the upper bound; for no spread
+    // at all, the limit of the same expression.
+    const double top =
+        sShown > 0 ? GumbelCdf((std::fabs(static_cast<long double>(lower)) + wall - mgrShown) / sShown)
+                   : std::exp(-std::exp(-3.0));
+    const double bottom = sShown > 0        ? GumbelCdf((wall - mgrShown) / sShown)
+                          : mgrShown > wall ? 0
+                                            : std::exp(-1.0);
+    e.Failure = RoundThousandths(top - bottom);
+    e.Perforated = true;
+    // Failure is due now: the interval starts at the survey, and ends there when even the lower bound
+    // of the depth exceeds the wall.
+    e.First.Kind = TForecastDate::Survey;
+    if (upper < 0)
+        e.Last.Kind = TForecastDate::Survey;
+    else if (rate != 0)
+        e.Last = after(upper);
+    return e;
 }
 
 bool AddMonths(int& year, int& month, int& day, long long months) {
@@ -260,56 +343,23 @@ void TMGRFrame::Calculate() {
         SetFocus(kSurveyed);
         return;
     }
-    const double years = months / 12.0;
 
-    const std::vector<double> extremes = AreaExtremes(Records(), wall);
-    const int n = static_cast<int>(extremes.size());
+    TMaxDepthInput in;
+    in.SectionLength = sectionLength;
+    in.AreaLength = areaLength;
+    in.Wall = wall;
+    in.Months = months;
+    in.Extremes = AreaExtremes(Records(), wall);
+    const int n = static_cast<int>(in.Extremes.size());
     if (n < 4) {
         ShowMessage(TextByKey("dzcalc179"));
         return;
     }
-    const TGumbelFit fit = FitGumbel(extremes);
-    if (fit.Anomalous) ShowMessage(TextByKey("dzcalc185"));
-
-    const double y = std::log(sectionLength / areaLength);
-    double mgr = fit.U + fit.Alpha * y;
-    double s = fit.Alpha * std::sqrt((0.608 * y * y + 0.514 * y + 1.109) / n + 1.645);
-    // No depth and no spread: no error either.
-    double delta = mgr != 0 ? 3 * s / mgr : 0;
-    mgr = RoundThousandths(mgr);
-    s = RoundThousandths(s);
-    delta = RoundThousandths(delta);
-
-    const double observed = RoundThousandths(*std::max_element(extremes.begin(), extremes.end()) / years);
-    const double rate = RoundThousandths(mgr / years);
-    const double upper = wall - (mgr - 3 * s); // H: the wall left at the lower bound of the depth
-    const double lower = wall - (mgr + 3 * s); // J: the wall left at its upper bound
-    const std::string& surveyText = Text(kSurveyed);
-    double failure = 0;
-    std::string first, second;
-    if (lower > 0) {
-        if (rate != 0) {
-            first = ForecastDate(y2, m2, d2, lower / rate);
-            second = ForecastDate(y2, m2, d2, upper / rate);
-        }
-    } else {
-        // The probability that the deepest damage lies between the wall and the upper bound; for no
-        // spread at all, the limit of the same expression.
-        const double top =
-            s > 0 ? std::exp(-std::exp(-(std::fabs(lower) + wall - mgr) / s)) : std::exp(-std::exp(-3.0));
-        const double bottom = s > 0        ? std::exp(-std::exp(-(wall - mgr) / s))
-                              : mgr > wall ? 0
-                                           : std::exp(-1.0);
-        failure = RoundThousandths(top - bottom);
-        ShowMessage(TextByKey("dzcalc186") + FloatToStrGeneral(failure));
-        // Failure is due now: the interval starts at the survey, and ends there when even the lower
-        // bound of the depth exceeds the wall.
-        first = surveyText;
-        if (upper < 0)
-            second = surveyText;
-        else if (rate != 0)
-            second = ForecastDate(y2, m2, d2, upper / rate);
-    }
+    // Everything is computed before anything is shown: a fault leaves the previous results standing.
+    const TMaxDepthEstimate e = EstimateMaxDepth(in);
+    if (e.Fit.Anomalous) ShowMessage(TextByKey("dzcalc185"));
+    if (e.Perforated) ShowMessage(TextByKey("dzcalc186") + FloatToStrGeneral(e.Failure));
+    const std::vector<double>& extremes = in.Extremes;
 
     TField& extreme = table_.FieldByName(kExtreme);
     table_.DisableControls();
@@ -334,10 +384,27 @@ void TMGRFrame::Calculate() {
     }
     table_.EnableControls();
 
-    const double shown[] = {
-        RoundThousandths(fit.U), RoundThousandths(fit.Alpha), mgr, s, delta, failure, observed, rate};
-    for (std::size_t i = 0; i < std::size(shown); ++i) SetText(kResults[i], FloatToStrGeneral(shown[i], '.'));
-    SetText(kResults[8], first.empty() && second.empty() ? std::string() : first + " - " + second);
+    auto number = [this](const char* name, double value) { SetText(name, FloatToStrGeneral(value, '.')); };
+    number(kLocation, RoundThousandths(e.Fit.U));
+    number(kScale, RoundThousandths(e.Fit.Alpha));
+    number(kMgr, e.Mgr);
+    number(kMgrDeviation, e.Deviation);
+    number(kRelativeError, e.RelativeError);
+    number(kFailure, e.Failure);
+    number(kObservedRate, e.ObservedRate);
+    number(kEstimatedRate, e.EstimatedRate);
+    auto date = [&](const TForecastDate& d) -> std::string {
+        switch (d.Kind) {
+        case TForecastDate::Survey:
+            return Text(kSurveyed);
+        case TForecastDate::After:
+            return ForecastDate(y2, m2, d2, d.Years);
+        default:
+            return {};
+        }
+    };
+    const std::string first = date(e.First), last = date(e.Last);
+    SetText(kForecast, first.empty() && last.empty() ? std::string() : first + " - " + last);
 }
 
 void TMGRFrame::LoadTable(const std::string& path) {
@@ -347,11 +414,11 @@ void TMGRFrame::LoadTable(const std::string& path) {
 }
 
 void TMGRFrame::LoadTableBytes(std::string_view bytes) {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    const std::string text = TableText(bytes);
     // Fields 1 and 2 are the clock position and the thickness, fields 3 … 52 the readings N1 … N50.
     constexpr std::size_t kFields = 2 + kReadings;
     std::vector<std::vector<std::optional<double>>> records;
-    std::vector<std::string_view> lines = SplitTextLines(bytes);
+    std::vector<std::string_view> lines = TableLines(text);
     // The line end of the last line is no record.
     if (!lines.empty() && lines.back().empty()) lines.pop_back();
     for (std::size_t i = 0; i < lines.size(); ++i) {

@@ -25,11 +25,19 @@ inline constexpr char kTable[] = "emd";
 inline constexpr char kOpen[] = "rseOpenTable";
 inline constexpr char kSave[] = "rseSaveTable";
 inline constexpr char kCalculate[] = "Button1";
-// Results: location u, scale α, MGR, its deviation s, the relative error δ, the probability of
-// failure, the observed and the estimated largest rate, the forecast dates.
-inline constexpr const char* kResults[] = {"sv_MgrRes1", "sv_MgrRes2", "sv_MgrRes3",
-                                           "sv_MgrRes4", "sv_MgrRes5", "sv_MgrRes6",
-                                           "sv_MgrRes7", "sv_MgrRes8", "sv_MgrRes9"};
+// Results, in the order the page shows them.
+inline constexpr char kLocation[] = "sv_MgrRes1";      // u of the extremes, mm
+inline constexpr char kScale[] = "sv_MgrRes2";         // α of the extremes, mm
+inline constexpr char kMgr[] = "sv_MgrRes3";           // the maximum depth expected, mm
+inline constexpr char kMgrDeviation[] = "sv_MgrRes4";  // s, its standard deviation, mm
+inline constexpr char kRelativeError[] = "sv_MgrRes5"; // δ = 3·s/MGR
+inline constexpr char kFailure[] = "sv_MgrRes6";       // the probability that the wall is through
+inline constexpr char kObservedRate[] = "sv_MgrRes7";  // mm/year
+inline constexpr char kEstimatedRate[] = "sv_MgrRes8"; // mm/year
+inline constexpr char kForecast[] = "sv_MgrRes9";      // "date1 - date2"
+inline constexpr const char* kResults[] = {kLocation,     kScale,         kMgr,
+                                           kMgrDeviation, kRelativeError, kFailure,
+                                           kObservedRate, kEstimatedRate, kForecast};
 
 inline constexpr char kRowNum[] = "RowNum";
 inline constexpr char kClock[] = "PlaceTestHour";
@@ -69,6 +77,38 @@ struct TGumbelFit {
     bool Anomalous = false;
 };
 TGumbelFit FitGumbel(const std::vector<double>& extremes);
+
+// What the estimate starts from.
+struct TMaxDepthInput {
+    double SectionLength = 0;     // L, m
+    double AreaLength = 0;        // l, m
+    double Wall = 0;              // t, nominal wall thickness, mm
+    int Months = 0;               // service time up to the survey, whole months (above 0)
+    std::vector<double> Extremes; // the areas' extreme depths, mm (at least four)
+};
+
+// A forecast date: none, the survey date itself (failure is due now), or so many years after it.
+struct TForecastDate {
+    enum { None, Survey, After } Kind = None;
+    double Years = 0;
+};
+
+// The estimate, every number as the page shows it (MGR, s, δ, P and the rates rounded to 3 decimals).
+struct TMaxDepthEstimate {
+    TGumbelFit Fit;            // u and α, mm
+    double Mgr = 0;            // mm
+    double Deviation = 0;      // s, mm
+    double RelativeError = 0;  // δ
+    double Failure = 0;        // P, the probability that the deepest damage is through the wall
+    bool Perforated = false;   // MGR + 3·s reaches the wall: P is told as a warning
+    double ObservedRate = 0;   // the deepest extreme over the service time, mm/year
+    double EstimatedRate = 0;  // MGR over the service time, mm/year
+    TForecastDate First, Last; // the interval of the forecast failure date
+};
+
+// The estimate from its inputs; an arithmetic fault (lengths whose ratio leaves the range of a double,
+// say) is an EMathError, and a sample of fewer than four areas an EZeltaError with dzcalc179.
+TMaxDepthEstimate EstimateMaxDepth(const TMaxDepthInput& in);
 
 // The calendar date `months` months after (y, m, d): the day kept, limited to the target month's
 // last day. False when the date would leave the years 1 … 9999.

@@ -10,6 +10,7 @@
 #include "widgets/ZeltaChemicalLabels.h"
 
 #include <QGridLayout>
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <string_view>
 
 namespace zc {
 
@@ -86,7 +88,7 @@ TMGRView::TMGRView(TMGRFrame& model, QWidget* parent) : QScrollArea(parent) {
                            row, 0);
         TChDecEdit* edit = DecEdit(page, name);
         // The forecast holds two dates.
-        if (name == kResults[8])
+        if (std::string_view(name) == kForecast)
             edit->setMinimumWidth(
                 edit->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000 - 00.00.00000")) + 16);
         results->addWidget(edit, row++, 1);

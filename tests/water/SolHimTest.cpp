@@ -88,8 +88,8 @@ TEST(SolHimTables, NoNumberIsAnError) {
     EXPECT_THROW(pIonAt(TPIonColumn::pCa, nan), EMathError);
 }
 
-// The record alone, as the sample table fills and computes it; computed again, it gives the same.
-TEST(SolHim, TheRecordComputesWithoutThePage) {
+// The worked example's water: W 50 %, t 40 / 20 °C, pH 7, P 5 / 1 atm.
+TSolHimStruct ExampleRecord() {
     TSolHimStruct r;
     r.W = 50;
     r.tw = 40;
@@ -99,6 +99,12 @@ TEST(SolHim, TheRecordComputesWithoutThePage) {
     r.Pm = 1;
     r.C = {400, 100, 300, 5000, 500, 3000, 10, 20};
     r.Density = 1010;
+    return r;
+}
+
+// The record alone, as the sample table fills and computes it; computed again, it gives the same.
+TEST(SolHim, TheRecordComputesWithoutThePage) {
+    TSolHimStruct r = ExampleRecord();
     CalcSolHim(r);
     EXPECT_DOUBLE_EQ(r.S, 9330);
     EXPECT_NEAR(r.PS, 0.0468, 5e-5);
@@ -115,13 +121,9 @@ TEST(SolHim, TheRecordComputesWithoutThePage) {
 // The sulfate indices' pressure coefficients are per MPa while the page takes atm: 200 atm lower the
 // barite index by 0.007709 · 0.101325 · 200, not by ten times as much.
 TEST(SolHim, SulfatePressureTermIsPerMPa) {
-    TSolHimStruct r;
-    r.W = 50;
+    TSolHimStruct r = ExampleRecord();
     r.tw = 60;
-    r.tm = 20;
-    r.pHm = 7;
-    r.C = {400, 100, 300, 5000, 500, 3000, 10, 20};
-    r.Density = 1010;
+    r.Pw = 0;
     CalcSolHim(r);
     const TSolHimStruct atZero = r;
     r.Pw = 200;

@@ -383,8 +383,8 @@ bool TzmApproxer::FitPolinom() {
     model.A0 = Fin(Fin(b[0] - Fin(m * b[1], op), op) + Fin(m2 * b[2], op), op);
 
     // The condition number is the one of the equations in X, as the data give them: with the row
-    // (1, X, X²) = (1, u, u²)·T, N = Tᵀ·Nᵤ·T and N⁻¹ = T⁻¹·Nᵤ⁻¹·T⁻ᵀ, which keeps N⁻¹ exact where the
-    // adjugate of N itself would not be.
+    // (1, X, X²) = (1, u, u²)·T, N = Tᵀ·Nᵤ·T and N⁻¹ = T⁻¹·Nᵤ⁻¹·T⁻ᵀ, which keeps N⁻¹ accurate where the
+    // adjugate of N itself would cancel its digits away.
     const TMatrix<3> tInverse{{{1, -m, m2}, {0, 1, Fin(-2 * m, op)}, {0, 0, 1}}};
     const TMatrix<3> normalInverse = Product<3>(Product<3>(tInverse, inverse, op), Transposed(tInverse), op);
     const TMatrix<3> normal = ParabolaNormalMatrix(x, op);

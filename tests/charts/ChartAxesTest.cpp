@@ -273,19 +273,89 @@ TEST(ChartAxes, TouchingRectanglesOverlap) {
     EXPECT_TRUE(list.TryAdd({11, 0, 20, 10}));
 }
 
-TEST(ChartAxes, XLabelsThatWouldTouchAreLeftOutButTicked) {
+// The X axis of a plot 400 wide over data X xs with the view: step and labels expected, and the rules
+// every layout keeps.
+struct XAxisCase {
+    std::vector<double> xs;
+    Tzc2WinInfo view;
+    double step;
+    std::vector<std::string> labels;
+};
+
+TEST(ChartAxes, XTicksStandAtMultiplesOfTheStepWholeAndZoomed) {
+    TScopedDecimalSeparator comma(',');
     FixedMetrics m;
-    // Pixels 20, 38, 56, …: labels "1.5", "2" … of 21 and 7 pixels.
-    const Tzc2DataLine xs =
-        Line({1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5, 5, 5.5, 6, 6.5, 7, 7.5, 8, 8.5, 9, 9.5, 10, 10.5, 11});
-    const Tzc2XAxisLayout a = LayoutXAxis(xs, ZoomedRect(400, {}), Tzc2Font{}, m, 300);
-    EXPECT_EQ(a.BandHeight, 23);
-    EXPECT_EQ(a.AxisY, 277);
-    ASSERT_EQ(a.Items.size(), xs.Values().size());
+    const XAxisCase cases[] = {
+        // 180 pixels a unit: "1,0" and two digits more need 35, so 0.2 (36 pixels).
+        {{1, 2, 3}, {}, 0.2, {"1,0", "1,2", "1,4", "1,6", "1,8", "2,0", "2,2", "2,4", "2,6", "2,8", "3,0"}},
+        // Four times closer, the right half: 2..2.56 seen; 0.04 would need "2,04", so 0.1.
+        {{1, 2, 3}, {4, 0.5}, 0.1, {"2,0", "2,1", "2,2", "2,3", "2,4", "2,5"}},
+        // Panned a little further: the labels follow the visible range.
+        {{1, 2, 3}, {4, 0.6}, 0.1, {"2,3", "2,4", "2,5", "2,6", "2,7"}},
+        {{-30, -10}, {}, 2, {"-30", "-28", "-26", "-24", "-22", "-20", "-18", "-16", "-14", "-12", "-10"}},
+        // "1000" needs 42 pixels, a step of 100 gives 36.
+        {{0, 0.5, 1000}, {}, 200, {"0", "200", "400", "600", "800", "1000"}},
+        // A thousand times closer, from 0.4 on; "1,5" at pixel 396 would pass the edge and is not shown.
+        {{0, 0.5, 1000},
+         {1000, 0.05036},
+         0.1,
+         {"0,4", "0,5", "0,6", "0,7", "0,8", "0,9", "1,0", "1,1", "1,2", "1,3", "1,4", "1,5"}},
+        {{-5e-7, 5e-7}, {}, 2e-7, {"-4E-7", "-2E-7", "0", "2E-7", "4E-7"}},
+    };
+    for (const XAxisCase& c : cases) {
+        const std::string name = Describe(c.xs) + "× " + FloatToStrGeneral(c.view.Scale, '.');
+        const Tzc2DataLine xs = Line(c.xs);
+        const Tzc2ZoomRect zoom = ZoomedRect(400, c.view);
+        const Tzc2XAxisLayout a = LayoutXAxis(xs, zoom, 400, Tzc2Font{}, m, 300);
+        EXPECT_EQ(a.BandHeight, 23) << name;
+        EXPECT_EQ(a.AxisY, 277) << name;
+        EXPECT_DOUBLE_EQ(a.Step, c.step) << name;
+        std::vector<std::string> labels;
+        Tzc2RectList shown;
+        for (const Tzc2XAxisItem& it : a.Items) {
+            labels.push_back(it.Text);
+            // At a multiple, where its label says, inside the plot, the label not touching another.
+            EXPECT_NEAR(it.Value / a.Step, std::round(it.Value / a.Step), 1e-9) << name << " " << it.Text;
+            EXPECT_EQ(it.X, XPixel(it.Value, xs, zoom)) << name << " " << it.Text;
+            EXPECT_EQ(XPixel(static_cast<double>(StrToFloat(it.Text)), xs, zoom), it.X)
+                << name << " " << it.Text;
+            EXPECT_GE(it.X, 0) << name;
+            EXPECT_LE(it.X, 400) << name;
+            EXPECT_EQ(it.LabelRect.Top, 283) << name;
+            EXPECT_EQ((it.LabelRect.Left + it.LabelRect.Right) / 2, it.X) << name << " " << it.Text;
+            // Shown unless it would be cut off at the plot's right edge.
+            EXPECT_EQ(it.Labelled, it.LabelRect.Right <= 400) << name << " " << it.Text;
+            EXPECT_TRUE(!it.Labelled || shown.TryAdd(it.LabelRect)) << name << " " << it.Text;
+        }
+        EXPECT_EQ(labels, c.labels) << name;
+        // No multiple that would be inside the plot is missing at either end.
+        ASSERT_FALSE(a.Items.empty()) << name;
+        EXPECT_LT(XPixel(a.Items.front().Value - a.Step, xs, zoom), 0) << name;
+        EXPECT_GT(XPixel(a.Items.back().Value + a.Step, xs, zoom), 400) << name;
+    }
+    const Tzc2XAxisLayout edge =
+        LayoutXAxis(Line({0, 0.5, 1000}), ZoomedRect(400, {1000, 0.05036}), 400, Tzc2Font{}, m, 300);
+    ASSERT_FALSE(edge.Items.empty());
+    EXPECT_EQ(edge.Items.back().X, 396);
+    EXPECT_FALSE(edge.Items.back().Labelled);
+}
+
+// Measures a label with its two extra digits as a third of its width: the step leaves labels too
+// little room, as a font with odd metrics could.
+struct TightRoomMetrics : FixedMetrics {
+    int TextWidth(const Tzc2Font& f, const std::string& t) const override {
+        return t.rfind("00", 0) == 0 ? FixedMetrics::TextWidth(f, t) / 3 : FixedMetrics::TextWidth(f, t);
+    }
+};
+
+TEST(ChartAxes, XLabelsThatWouldTouchAreLeftOutButTicked) {
+    TightRoomMetrics m;
+    const Tzc2DataLine xs = Line({1, 11});
+    const Tzc2XAxisLayout a = LayoutXAxis(xs, ZoomedRect(400, {}), 400, Tzc2Font{}, m, 300);
+    ASSERT_GT(a.Items.size(), 2u);
     Tzc2RectList shown;
     int labelled = 0;
     for (const auto& it : a.Items) {
-        EXPECT_EQ(it.LabelRect.Top, 283);
         if (!it.Labelled) continue;
         ++labelled;
         EXPECT_TRUE(shown.TryAdd(it.LabelRect)) << it.Text;
@@ -295,10 +365,22 @@ TEST(ChartAxes, XLabelsThatWouldTouchAreLeftOutButTicked) {
     EXPECT_GT(labelled, 1);
 
     // Zoomed in: positions left of the plot are neither ticked nor allowed to crowd out labels.
-    const Tzc2XAxisLayout z = LayoutXAxis(xs, ZoomedRect(400, {4, 0.5}), Tzc2Font{}, m, 300);
+    const Tzc2XAxisLayout z = LayoutXAxis(xs, ZoomedRect(400, {4, 0.5}), 400, Tzc2Font{}, m, 300);
     for (const auto& it : z.Items) EXPECT_GE(it.X, 0);
     ASSERT_FALSE(z.Items.empty());
     EXPECT_TRUE(z.Items[0].Labelled);
+}
+
+TEST(ChartAxes, XAxisWithoutARangeHasNoTicks) {
+    FixedMetrics m;
+    const double big = 1e308;
+    for (const std::vector<double>& xs : {std::vector<double>{3}, std::vector<double>{-big, big}}) {
+        const Tzc2XAxisLayout a = LayoutXAxis(Line(xs), ZoomedRect(400, {}), 400, Tzc2Font{}, m, 300);
+        EXPECT_TRUE(a.Items.empty()) << xs.size();
+        EXPECT_EQ(a.AxisY, 277);
+        EXPECT_NO_THROW(XPixel(big, Line(xs), ZoomedRect(400, {})));
+    }
+    EXPECT_TRUE(LayoutXAxis(Line({1, 2}), ZoomedRect(0, {}), 0, Tzc2Font{}, m, 300).Items.empty());
 }
 
 TEST(ChartAxes, ValueLabelPlacement) {

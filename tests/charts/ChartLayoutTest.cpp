@@ -69,10 +69,14 @@ TEST_F(ChartLayout, FirstPaintLoadsAndPlansTheWholePicture) {
     EXPECT_EQ(plan.YTicks.front().At, plan.MapBottom);
     EXPECT_EQ(plan.YTicks.front().Label.Rect.Right, left - 5);
     EXPECT_EQ(plan.MapTop, 5 + 12);
-    // X: three ticks, labels 6 pixels under the axis.
-    ASSERT_EQ(plan.XTicks.size(), 3u);
-    EXPECT_EQ(plan.XTicks[0].At, left + plan.Zoom.Width / 20);
+    // X: 156 pixels a unit, where 0.2 and 0.25 leave too little room for "1.0" or "1.25" and two
+    // digits; labels 6 pixels under the axis, the middle point's X among them.
+    ASSERT_EQ(plan.XTicks.size(), 5u);
+    EXPECT_EQ(plan.XStep, 0.4);
+    EXPECT_EQ(plan.XTicks[0].Label.Text, "1.2");
     EXPECT_EQ(plan.XTicks[0].Label.Rect.Top, plan.XAxisY + 6);
+    EXPECT_EQ(plan.XTicks[2].Label.Text, "2.0");
+    EXPECT_EQ(plan.XTicks[2].At, plan.Series[0].Points[1].X);
     // The approximation: a Bézier list and a dot per point, labels below and left of the points.
     const Tzc2SeriesPlan& a = plan.Series[1];
     EXPECT_TRUE(a.Curve);
@@ -99,7 +103,7 @@ TEST_F(ChartLayout, EveryAxisLabelReadsTheValueOfItsLine) {
             const Tzc2PaintPlan plan = PlanPaint(chart, 400, 300, m);
             ASSERT_TRUE(plan.HasPlot);
             ASSERT_GE(plan.YTicks.size(), 3u);
-            ASSERT_GE(plan.XTicks.size(), 2u);
+            ASSERT_GE(plan.XTicks.size(), 3u);
             const std::string where = std::string(1, sep) + " × " + std::to_string(view.Scale);
             Tzc2Coord widest = 0;
             for (const auto& tick : plan.YTicks) {
@@ -114,6 +118,8 @@ TEST_F(ChartLayout, EveryAxisLabelReadsTheValueOfItsLine) {
                 const double v = static_cast<double>(StrToFloat(tick.Label.Text));
                 EXPECT_EQ(plan.PlotArea.Left + XPixel(v, src.XLine(), plan.Zoom), tick.At)
                     << where << tick.Label.Text;
+                EXPECT_GE(tick.At, plan.PlotArea.Left) << where;
+                EXPECT_LE(tick.At, plan.PlotArea.Right) << where;
             }
             // The points at 1,6 and 3,6 lie on the lines labelled so.
             const Tzc2SeriesPlan& data = plan.Series[0];

@@ -199,31 +199,50 @@ Tzc2Coord XBandHeight(const Tzc2Font& font, const Tzc2TextMetrics& metrics) {
     return metrics.TextHeight(font, "0") + 10;
 }
 
-Tzc2XAxisLayout LayoutXAxis(const Tzc2DataLine& xLine, const Tzc2ZoomRect& zoom, const Tzc2Font& font,
-                            const Tzc2TextMetrics& metrics, Tzc2Coord plotHeight) {
+Tzc2XAxisLayout LayoutXAxis(const Tzc2DataLine& xLine, const Tzc2ZoomRect& zoom, Tzc2Coord plotWidth,
+                            const Tzc2Font& font, const Tzc2TextMetrics& metrics, Tzc2Coord plotHeight) {
     Tzc2XAxisLayout a;
-    std::vector<std::string> texts;
-    std::vector<int> widths, heights;
-    for (const auto& v : xLine.Values()) {
-        texts.push_back(FloatToStrGeneral(v.X));
-        widths.push_back(metrics.TextWidth(font, texts.back()));
-        heights.push_back(metrics.TextHeight(font, texts.back()));
-    }
     a.BandHeight = XBandHeight(font, metrics);
     a.AxisY = plotHeight - a.BandHeight;
-    if (xLine.Count() < 2) return a;
-    // Labels outside the zoomed range are not placed either: off screen at the left they would
-    // otherwise crowd out the first visible ones.
+    if (xLine.Count() < 2 || zoom.Width <= 0 || plotWidth <= 0) return a;
+    const double first = xLine.Values().front().X, last = xLine.Values().back().X;
+    const double perUnit = 0.9 * static_cast<double>(zoom.Width) / (last - first); // pixels per X unit
+    if (!std::isfinite(perUnit) || !(perUnit > 0)) return a;
+    // The X values at the plot's edges: XPixel's inverse.
+    const auto xAt = [&](Tzc2Coord px) {
+        return first + static_cast<double>(px - zoom.Left - zoom.Width / 20) / perUnit;
+    };
+    const double lo = xAt(0), hi = xAt(plotWidth);
+    // Each label needs its own width and two digits more, so neighbours never touch.
+    const auto room = [&](const std::string& text) {
+        return static_cast<double>(metrics.TextWidth(font, "00" + text));
+    };
+    double step = ResolvableStep(NiceStep(room("0") / perUnit), lo, hi);
+    Tzc2AxisTicks ticks;
+    std::vector<std::string> labels;
+    // A larger step can need longer labels (0.2 → 0.25), so the room is measured again each time.
+    for (int round = 0; round < 16; ++round) {
+        ticks = InnerTicks(lo, hi, step);
+        labels = ticks.Labels();
+        double widest = 0;
+        for (const std::string& t : labels) widest = std::max(widest, room(t));
+        if (step * perUnit >= widest) break;
+        step = NiceStep(std::max(step * 1.0001, widest / perUnit));
+    }
+    if (ticks.Count() == 0) return a;
+    a.Step = ticks.Step;
     Tzc2RectList taken;
-    for (int i = 0; i < xLine.Count(); ++i) {
+    for (std::int64_t k = ticks.First; k <= ticks.Last; ++k) {
         Tzc2XAxisItem item;
-        item.X = XPixel(xLine.Values()[static_cast<std::size_t>(i)].X, xLine, zoom);
-        if (item.X < 0 || item.X > zoom.Width) continue;
-        const Tzc2Coord left = item.X - widths[static_cast<std::size_t>(i)] / 2;
-        item.LabelRect = {left, a.AxisY + 6, left + widths[static_cast<std::size_t>(i)],
-                          a.AxisY + 6 + heights[static_cast<std::size_t>(i)]};
-        item.Labelled = taken.TryAdd(item.LabelRect);
-        item.Text = texts[static_cast<std::size_t>(i)];
+        item.Value = ticks.Value(k);
+        item.X = XPixel(item.Value, xLine, zoom);
+        if (item.X < 0 || item.X > plotWidth) continue;
+        item.Text = labels[static_cast<std::size_t>(k - ticks.First)];
+        const int w = metrics.TextWidth(font, item.Text), h = metrics.TextHeight(font, item.Text);
+        const Tzc2Coord left = item.X - w / 2;
+        item.LabelRect = {left, a.AxisY + 6, left + w, a.AxisY + 6 + h};
+        // Past the plot's right edge a label would be cut off by the control's.
+        item.Labelled = item.LabelRect.Right <= plotWidth && taken.TryAdd(item.LabelRect);
         a.Items.push_back(item);
     }
     return a;

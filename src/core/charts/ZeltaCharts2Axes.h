@@ -82,22 +82,25 @@ bool AxisLabelsUseExponent(const Tzc2AxisTicks& ticks);
 
 // The height of the X label band: one line of labels and 10 pixels.
 Tzc2Coord XBandHeight(const Tzc2Font& font, const Tzc2TextMetrics& metrics);
-// The X axis in the plot bitmap of the given height: the label band at the bottom, the axis along its
-// top edge. Every X whose pixel lies within 0..zoomed width gets a tick (and
-// a grid line); its label (general number form) is centred on it 6 pixels below the axis and shown
-// only when its rectangle overlaps no label shown before.
+// The X axis in the plot bitmap of the given size: the label band at the bottom, the axis along its
+// top edge. Ticks stand at the multiples of a nice step within the visible part of the zoomed range,
+// the step chosen so each label has room for itself and two digits more; each tick (and grid line)
+// is at XPixel of its value, its label centred on it 6 pixels below the axis and shown only when its
+// rectangle overlaps no label shown before and ends within the plot's width.
 struct Tzc2XAxisItem {
     Tzc2Coord X = 0;
+    double Value = 0;
     bool Labelled = false;
     Tzc2Rect LabelRect;
     std::string Text;
 };
 struct Tzc2XAxisLayout {
     Tzc2Coord BandHeight = 0, AxisY = 0;
+    double Step = 0; // 0 when the axis has no ticks
     std::vector<Tzc2XAxisItem> Items;
 };
-Tzc2XAxisLayout LayoutXAxis(const Tzc2DataLine& xLine, const Tzc2ZoomRect& zoom, const Tzc2Font& font,
-                            const Tzc2TextMetrics& metrics, Tzc2Coord plotHeight);
+Tzc2XAxisLayout LayoutXAxis(const Tzc2DataLine& xLine, const Tzc2ZoomRect& zoom, Tzc2Coord plotWidth,
+                            const Tzc2Font& font, const Tzc2TextMetrics& metrics, Tzc2Coord plotHeight);
 
 // The Y range of all series: Ymax the largest Y but not below 0 (1 when it is 0), Ymin the smallest;
 // values that are not finite are left out. The range is never empty: when every Y is the same

@@ -55,7 +55,9 @@ Tzc2PaintPlan PlanPaint(Tzc2Chart& chart, Tzc2Coord width, Tzc2Coord height, con
     if (bitmap.Width() <= 0 || bitmap.Height() <= 0) return plan;
 
     plan.Zoom = ZoomedRect(bitmap.Width(), chart.View);
-    const Tzc2XAxisLayout xa = LayoutXAxis(xLine, plan.Zoom, p.AxisFont(), metrics, bitmap.Height());
+    const Tzc2XAxisLayout xa =
+        LayoutXAxis(xLine, plan.Zoom, bitmap.Width(), p.AxisFont(), metrics, bitmap.Height());
+    plan.XStep = xa.Step;
     plan.PlotArea = {bitmap.Left, bitmap.Top, bitmap.Right, bitmap.Top + xa.AxisY};
     plan.XBand = {bitmap.Left, bitmap.Top + xa.AxisY, bitmap.Right, bitmap.Bottom};
     plan.XAxisY = plan.XBand.Top;

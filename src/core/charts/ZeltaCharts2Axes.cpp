@@ -55,52 +55,208 @@ Tzc2ZoomRect ZoomedRect(Tzc2Coord plotWidth, const Tzc2WinInfo& view) {
     return z;
 }
 
+namespace {
+
+// Farther out than this a pixel is as good as infinitely far: nothing draws there, and rounding stays
+// inside 64 bits even for values near the ends of the double range.
+constexpr double zc2FarPixel = 1e9;
+
+Tzc2Coord PixelOffset(double d) {
+    if (std::isnan(d)) return 0;
+    return Nearest(std::clamp(d, -zc2FarPixel, zc2FarPixel));
+}
+
+// Tick indexes beyond this leave too few digits to write k·step exactly in 64 bits.
+constexpr double zc2MaxTickIndex = 1e14;
+
+// The smallest step an axis over lo..hi may take: ticks that stay distinct doubles with labels of at
+// most 13 digits, and no more than zc2MaxAxisTicks of them.
+double ResolvableStep(double step, double lo, double hi) {
+    const double least =
+        std::max(std::max(std::fabs(lo), std::fabs(hi)) * 1e-12, (hi - lo) / (zc2MaxAxisTicks - 3));
+    return least > step ? NiceStep(least) : step;
+}
+
+// The quotients lo/step and hi/step, false when there is no sensible axis to make of them.
+bool Quotients(double lo, double hi, double step, double& qlo, double& qhi) {
+    if (!(step >= 1e-300 && step <= 1e300) || !std::isfinite(lo) || !std::isfinite(hi) || lo > hi)
+        return false;
+    qlo = lo / step;
+    qhi = hi / step;
+    return std::fabs(qlo) <= zc2MaxTickIndex && std::fabs(qhi) <= zc2MaxTickIndex;
+}
+
+// A quotient that misses a whole number by rounding alone (0.3 / 0.1) counts as that number.
+double Slack(double q) {
+    return 1e-9 + 1e-15 * std::fabs(q);
+}
+
+Tzc2AxisTicks TicksFromTo(double step, double first, double last) {
+    Tzc2AxisTicks t;
+    t.Step = step;
+    if (last < first || last - first + 1 > zc2MaxAxisTicks) return t;
+    t.First = static_cast<std::int64_t>(first);
+    t.Last = static_cast<std::int64_t>(last);
+    return t;
+}
+
+// step = S·10^P with S a whole number that does not end in 0.
+struct TStepDigits {
+    std::int64_t S = 1;
+    int P = 0;
+};
+
+TStepDigits StepDigits(double step) {
+    if (!(step >= 1e-300 && step <= 1e300)) return {}; // no axis has such a step (Quotients)
+    const int e = static_cast<int>(std::floor(std::log10(step)));
+    TStepDigits d{0, e - 3};
+    // A nice step has one or two digits; log10 may land a hair beside a power of ten, hence e + 1.
+    for (int p = e + 1; p >= e - 3; --p) {
+        const double s = step / std::pow(10.0, p), r = std::round(s);
+        if (r >= 1 && std::fabs(s - r) <= 1e-9 * r) {
+            d = {static_cast<std::int64_t>(r), p};
+            break;
+        }
+    }
+    if (d.S == 0) d.S = std::llround(step / std::pow(10.0, d.P)); // not a nice step: its first digits
+    while (d.S % 10 == 0) {
+        d.S /= 10;
+        ++d.P;
+    }
+    return d;
+}
+
+} // namespace
+
 Tzc2Coord XPixel(double x, const Tzc2DataLine& xLine, const Tzc2ZoomRect& zoom) {
     if (xLine.Count() < 2) return 0;
     const double first = xLine.Values().front().X, last = xLine.Values().back().X;
     if (first == last) return 0;
     const double w = static_cast<double>(zoom.Width);
-    return zoom.Left + zoom.Width / 20 + Nearest((x - first) * (0.9 * w / (last - first)));
+    return zoom.Left + zoom.Width / 20 + PixelOffset((x - first) * (0.9 * w / (last - first)));
 }
 
-Tzc2XAxisLayout LayoutXAxis(const Tzc2DataLine& xLine, const Tzc2ZoomRect& zoom, const Tzc2Font& font,
-                            const Tzc2TextMetrics& metrics, Tzc2Coord plotHeight) {
-    Tzc2XAxisLayout a;
-    std::vector<std::string> texts;
-    std::vector<int> widths, heights;
-    int tallest = 0;
-    for (const auto& v : xLine.Values()) {
-        texts.push_back(FloatToStrGeneral(v.X));
-        widths.push_back(metrics.TextWidth(font, texts.back()));
-        heights.push_back(metrics.TextHeight(font, texts.back()));
-        tallest = std::max(tallest, heights.back());
+std::vector<double> Tzc2AxisTicks::Values() const {
+    std::vector<double> out;
+    for (std::int64_t k = First; k <= Last; ++k) out.push_back(Value(k));
+    return out;
+}
+
+std::vector<std::string> Tzc2AxisTicks::Labels() const {
+    std::vector<std::string> out;
+    const bool exponent = AxisLabelsUseExponent(*this);
+    for (std::int64_t k = First; k <= Last; ++k) out.push_back(AxisLabelText(k, Step, exponent));
+    return out;
+}
+
+Tzc2AxisTicks OuterTicks(double lo, double hi, double step) {
+    double qlo = 0, qhi = 0;
+    if (!Quotients(lo, hi, step, qlo, qhi)) return TicksFromTo(step, 0, -1);
+    const double first = std::floor(qlo + Slack(qlo));
+    double last = std::ceil(qhi - Slack(qhi));
+    // The slack must not fold a range narrower than it onto one tick: the mapping needs a height.
+    if (last <= first && hi > lo) last = first + 1;
+    return TicksFromTo(step, first, last);
+}
+
+Tzc2AxisTicks InnerTicks(double lo, double hi, double step) {
+    double qlo = 0, qhi = 0;
+    if (!Quotients(lo, hi, step, qlo, qhi)) return TicksFromTo(step, 0, -1);
+    return TicksFromTo(step, std::ceil(qlo - Slack(qlo)), std::floor(qhi + Slack(qhi)));
+}
+
+bool AxisLabelsUseExponent(const Tzc2AxisTicks& ticks) {
+    if (ticks.Count() == 0) return false;
+    const double reach = std::max(std::fabs(ticks.Value(ticks.First)), std::fabs(ticks.Value(ticks.Last)));
+    return StepDigits(ticks.Step).P < -5 || reach >= 1e15;
+}
+
+std::string AxisLabelText(std::int64_t k, double step, bool exponent) {
+    if (k == 0) return "0";
+    const TStepDigits d = StepDigits(step);
+    const std::int64_t n = k * d.S;
+    std::string digits = std::to_string(n < 0 ? -n : n);
+    std::string out = n < 0 ? "-" : "";
+    const char sep = DecimalSeparator();
+    int p = d.P;
+    if (exponent) {
+        while (digits.size() > 1 && digits.back() == '0') {
+            digits.pop_back();
+            ++p;
+        }
+        out += digits[0];
+        if (digits.size() > 1) out += sep + digits.substr(1);
+        return out + "E" + std::to_string(static_cast<int>(digits.size()) - 1 + p);
     }
-    a.BandHeight = tallest + 10;
+    if (p >= 0) return out + digits + std::string(static_cast<std::size_t>(p), '0');
+    const std::size_t decimals = static_cast<std::size_t>(-p);
+    if (digits.size() <= decimals) digits.insert(0, decimals + 1 - digits.size(), '0');
+    const std::size_t whole = digits.size() - decimals;
+    return out + digits.substr(0, whole) + sep + digits.substr(whole);
+}
+
+Tzc2Coord XBandHeight(const Tzc2Font& font, const Tzc2TextMetrics& metrics) {
+    return metrics.TextHeight(font, "0") + 10;
+}
+
+Tzc2XAxisLayout LayoutXAxis(const Tzc2DataLine& xLine, const Tzc2ZoomRect& zoom, Tzc2Coord plotWidth,
+                            const Tzc2Font& font, const Tzc2TextMetrics& metrics, Tzc2Coord plotHeight) {
+    Tzc2XAxisLayout a;
+    a.BandHeight = XBandHeight(font, metrics);
     a.AxisY = plotHeight - a.BandHeight;
-    if (xLine.Count() < 2) return a;
-    // Labels outside the zoomed range are not placed either: off screen at the left they would
-    // otherwise crowd out the first visible ones.
+    if (xLine.Count() < 2 || zoom.Width <= 0 || plotWidth <= 0) return a;
+    const double first = xLine.Values().front().X, last = xLine.Values().back().X;
+    const double perUnit = 0.9 * static_cast<double>(zoom.Width) / (last - first); // pixels per X unit
+    if (!std::isfinite(perUnit) || !(perUnit > 0)) return a;
+    // The X values at the plot's edges: XPixel's inverse.
+    const auto xAt = [&](Tzc2Coord px) {
+        return first + static_cast<double>(px - zoom.Left - zoom.Width / 20) / perUnit;
+    };
+    const double lo = xAt(0), hi = xAt(plotWidth);
+    // Each label needs its own width and two digits more, so neighbours never touch.
+    const auto room = [&](const std::string& text) {
+        return static_cast<double>(metrics.TextWidth(font, "00" + text));
+    };
+    double step = ResolvableStep(NiceStep(room("0") / perUnit), lo, hi);
+    Tzc2AxisTicks ticks;
+    std::vector<std::string> labels;
+    // A larger step can need longer labels (0.2 → 0.25), so the room is measured again each time.
+    for (int round = 0; round < 16; ++round) {
+        ticks = InnerTicks(lo, hi, step);
+        labels = ticks.Labels();
+        double widest = 0;
+        for (const std::string& t : labels) widest = std::max(widest, room(t));
+        if (step * perUnit >= widest) break;
+        step = NiceStep(std::max(step * 1.0001, widest / perUnit));
+    }
+    if (ticks.Count() == 0) return a;
+    a.Step = ticks.Step;
     Tzc2RectList taken;
-    for (int i = 0; i < xLine.Count(); ++i) {
+    for (std::int64_t k = ticks.First; k <= ticks.Last; ++k) {
         Tzc2XAxisItem item;
-        item.X = XPixel(xLine.Values()[static_cast<std::size_t>(i)].X, xLine, zoom);
-        if (item.X < 0 || item.X > zoom.Width) continue;
-        const Tzc2Coord left = item.X - widths[static_cast<std::size_t>(i)] / 2;
-        item.LabelRect = {left, a.AxisY + 6, left + widths[static_cast<std::size_t>(i)],
-                          a.AxisY + 6 + heights[static_cast<std::size_t>(i)]};
-        item.Labelled = taken.TryAdd(item.LabelRect);
-        item.Text = texts[static_cast<std::size_t>(i)];
+        item.Value = ticks.Value(k);
+        item.X = XPixel(item.Value, xLine, zoom);
+        if (item.X < 0 || item.X > plotWidth) continue;
+        item.Text = labels[static_cast<std::size_t>(k - ticks.First)];
+        const int w = metrics.TextWidth(font, item.Text), h = metrics.TextHeight(font, item.Text);
+        const Tzc2Coord left = item.X - w / 2;
+        item.LabelRect = {left, a.AxisY + 6, left + w, a.AxisY + 6 + h};
+        // Past the plot's right edge a label would be cut off by the control's.
+        item.Labelled = item.LabelRect.Right <= plotWidth && taken.TryAdd(item.LabelRect);
         a.Items.push_back(item);
     }
     return a;
 }
 
 Tzc2YRange YRangeOf(const std::vector<double>& ys) {
-    if (ys.empty()) return {};
+    std::vector<double> finite;
+    for (double y : ys)
+        if (std::isfinite(y)) finite.push_back(y);
+    if (finite.empty()) return {};
     Tzc2YRange r;
-    r.Max = std::max(0.0, *std::max_element(ys.begin(), ys.end()));
+    r.Max = std::max(0.0, *std::max_element(finite.begin(), finite.end()));
     if (r.Max == 0) r.Max = 1;
-    r.Min = *std::min_element(ys.begin(), ys.end());
+    r.Min = *std::min_element(finite.begin(), finite.end());
     if (r.Min == r.Max) r.Min = 0;
     return r;
 }
@@ -114,37 +270,42 @@ Tzc2YRange YRange(const Tzc2CustomDataSrc& source) {
 
 Tzc2Coord YPixel(double v, const Tzc2YRange& range, Tzc2Coord top, Tzc2Coord bottom) {
     if (range.Max == 0 || range.Max == range.Min) return bottom;
-    return bottom - Nearest((v - range.Min) / (range.Max - range.Min) * static_cast<double>(bottom - top));
+    return bottom -
+           PixelOffset((v - range.Min) / (range.Max - range.Min) * static_cast<double>(bottom - top));
 }
 
-double YStep(const Tzc2YRange& range, int textHeight, Tzc2Coord availableHeight, int decimals) {
-    const double unit = std::pow(10.0, -decimals);
-    if (availableHeight <= 0) return unit;
-    const double nice =
-        NiceStep((range.Max - range.Min) * (textHeight + 10) / static_cast<double>(availableHeight));
-    const double step = static_cast<double>(Nearest(nice / unit)) * unit;
-    return step == 0 ? unit : step;
+Tzc2YAxis LayoutYAxis(const Tzc2YRange& data, int textHeight, Tzc2Coord availableHeight) {
+    Tzc2YAxis axis{data, {}};
+    const double span = data.Max - data.Min;
+    if (!std::isfinite(span) || !(span > 0)) return axis;
+    const double perLabel = std::max(1, textHeight + 10);
+    const double height = static_cast<double>(std::max<Tzc2Coord>(availableHeight, 1));
+    double step = ResolvableStep(NiceStep(span * perLabel / height), data.Min, data.Max);
+    // Widening the range to whole steps can bring the labels closer than the step was chosen for:
+    // then the next step, which widens less in proportion.
+    for (int round = 0; round < 16; ++round) {
+        axis.Ticks = OuterTicks(data.Min, data.Max, step);
+        if (axis.Ticks.Count() <= 2) break;
+        const double widened = axis.Ticks.Value(axis.Ticks.Last) - axis.Ticks.Value(axis.Ticks.First);
+        if (height * step / widened >= perLabel) break;
+        step = NiceStep(step * 1.0001);
+    }
+    if (axis.Ticks.Count() < 2) {
+        axis.Ticks = {};
+        return axis;
+    }
+    // A multiple taken for the data's end by the rounding slack may lie a hair inside it.
+    axis.Range = {std::min(axis.Ticks.Value(axis.Ticks.First), data.Min),
+                  std::max(axis.Ticks.Value(axis.Ticks.Last), data.Max)};
+    return axis;
 }
 
-std::vector<double> YTicks(const Tzc2YRange& range, double step) {
-    std::vector<double> out;
-    if (!(step > 0)) return out;
-    // The step keeps about a label height between labels, so a few hundred at most fit any screen.
-    for (double v = range.Min; v <= range.Max && out.size() < 10000; v += step) out.push_back(v);
-    return out;
-}
-
-std::string YLabelText(double v, int decimals) {
-    if (std::fabs(v) < 1e-5) return "0";
-    std::string s = FmtFixed(v, decimals);
-    std::replace(s.begin(), s.end(), ',', DecimalSeparator());
-    return s;
-}
-
-std::string YColumnText(double ymax, int decimals) {
-    std::string s = "00" + std::to_string(Nearest(ymax));
-    if (decimals > 0) s += "." + std::string(static_cast<std::size_t>(decimals), '0');
-    return s;
+Tzc2Coord YColumnWidth(const std::vector<std::string>& labels, const Tzc2Font& font,
+                       const Tzc2TextMetrics& metrics) {
+    Tzc2Coord widest = metrics.TextWidth(font, "00");
+    for (const std::string& t : labels)
+        widest = std::max<Tzc2Coord>(widest, metrics.TextWidth(font, "00" + t));
+    return widest;
 }
 
 std::string ValueLabelText(double y, const Tzc2DataLineOption& option, const Tzc2ChartParams& params) {

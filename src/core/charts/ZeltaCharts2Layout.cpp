@@ -2,6 +2,8 @@
 
 #include "charts/ZeltaCharts2DataSrc.h"
 
+#include <cstdint>
+
 namespace zc {
 
 namespace {
@@ -41,13 +43,21 @@ Tzc2PaintPlan PlanPaint(Tzc2Chart& chart, Tzc2Coord width, Tzc2Coord height, con
     // The Y caption of this chart type is empty, but its place is kept as the program always did.
     area.Left += metrics.TextHeight(p.AxisYFont(), "") + 2;
 
-    plan.Y = YRange(*src);
-    const Tzc2Rect bitmap{area.Left + metrics.TextWidth(p.AxisFont(), YColumnText(plan.Y.Max, 0)), area.Top,
-                          area.Right, area.Bottom};
+    // The Y axis comes first: its widest label sets the column left of the plot. The X label band is
+    // one line high whatever its labels say, so the Y mapping's band is known before the plot's width.
+    const Tzc2Coord mapTop = zc2YTopMargin, mapBottom = area.Height() - XBandHeight(p.AxisFont(), metrics);
+    const Tzc2YAxis ya = LayoutYAxis(YRange(*src), metrics.TextHeight(p.AxisFont(), "O"), mapBottom - mapTop);
+    plan.Y = ya.Range;
+    plan.YStep = ya.Ticks.Step;
+    const std::vector<std::string> yLabels = ya.Ticks.Labels();
+    const Tzc2Rect bitmap{area.Left + YColumnWidth(yLabels, p.AxisFont(), metrics), area.Top, area.Right,
+                          area.Bottom};
     if (bitmap.Width() <= 0 || bitmap.Height() <= 0) return plan;
 
     plan.Zoom = ZoomedRect(bitmap.Width(), chart.View);
-    const Tzc2XAxisLayout xa = LayoutXAxis(xLine, plan.Zoom, p.AxisFont(), metrics, bitmap.Height());
+    const Tzc2XAxisLayout xa =
+        LayoutXAxis(xLine, plan.Zoom, bitmap.Width(), p.AxisFont(), metrics, bitmap.Height());
+    plan.XStep = xa.Step;
     plan.PlotArea = {bitmap.Left, bitmap.Top, bitmap.Right, bitmap.Top + xa.AxisY};
     plan.XBand = {bitmap.Left, bitmap.Top + xa.AxisY, bitmap.Right, bitmap.Bottom};
     plan.XAxisY = plan.XBand.Top;
@@ -62,19 +72,18 @@ Tzc2PaintPlan PlanPaint(Tzc2Chart& chart, Tzc2Coord width, Tzc2Coord height, con
                                p.GridVVisible()});
 
     // The Y mapping in bitmap coordinates, then moved to the control.
-    const Tzc2Coord mapTop = zc2YTopMargin, mapBottom = xa.AxisY;
     plan.MapTop = bitmap.Top + mapTop;
     plan.MapBottom = bitmap.Top + mapBottom;
-    plan.YStep = YStep(plan.Y, metrics.TextHeight(p.AxisFont(), "O"), mapBottom - mapTop, 0);
-    for (double v : YTicks(plan.Y, plan.YStep)) {
-        const Tzc2Coord y = bitmap.Top + YPixel(v, plan.Y, mapTop, mapBottom);
-        const std::string text = YLabelText(v, 0);
+    for (std::int64_t k = ya.Ticks.First; k <= ya.Ticks.Last; ++k) {
+        const Tzc2Coord y = bitmap.Top + YPixel(ya.Ticks.Value(k), plan.Y, mapTop, mapBottom);
+        const std::string& text = yLabels[static_cast<std::size_t>(k - ya.Ticks.First)];
         const int w = metrics.TextWidth(p.AxisFont(), text), h = metrics.TextHeight(p.AxisFont(), text);
         const Tzc2Coord right = bitmap.Left - 5;
+        // The lowest line is the X axis itself.
         plan.YTicks.push_back({y,
                                true,
                                {{right - w, y - h / 2, right, y - h / 2 + h}, text},
-                               p.GridHVisible() && v != plan.Y.Min});
+                               p.GridHVisible() && k != ya.Ticks.First});
     }
 
     for (const Tzc2DataLine* line : plan.LegendLines) {

@@ -48,9 +48,10 @@ struct Tzc2PaintPlan {
     Tzc2Rect PlotArea;                   // the plot bitmap without its label band
     Tzc2Rect XBand;                      // the label band under the plot
     Tzc2Coord MapTop = 0, MapBottom = 0; // the Y mapping's band (12-pixel margin included)
-    Tzc2YRange Y;
-    double YStep = 1;
-    Tzc2ZoomRect Zoom; // relative to PlotArea.Left
+    Tzc2YRange Y;                        // the mapped range: whole multiples of YStep around the data
+    double YStep = 1;                    // Y ticks stand at its multiples
+    double XStep = 0;                    // X ticks stand at its multiples; 0 when there are none
+    Tzc2ZoomRect Zoom;                   // relative to PlotArea.Left
 
     struct Tick {
         Tzc2Coord At = 0; // x of an X tick, y of a Y tick

@@ -7,7 +7,6 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,7 +47,7 @@ QWidget* Formula(QWidget* parent, std::initializer_list<const char*> pieces) {
 QPlainTextEdit* Memo(QWidget* parent, const char* name, int lines) {
     auto* memo = new QPlainTextEdit(parent);
     memo->setObjectName(QString::fromLatin1(name));
-    memo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    memo->setFont(FixedPitchFont(memo));
     memo->setTabChangesFocus(true);
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     memo->setMinimumHeight(memo->fontMetrics().lineSpacing() * lines + 12);

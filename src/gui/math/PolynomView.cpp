@@ -98,9 +98,7 @@ TPolynomView::TPolynomView(TPolynomPage& model, QWidget* parent) : QWidget(paren
     }
     auto* equation = new QLineEdit(calc);
     equation->setObjectName(QString::fromLatin1(kEquation));
-    QFont mono(QStringLiteral("Liberation Mono"));
-    mono.setPointSizeF(equation->font().pointSizeF());
-    equation->setFont(mono);
+    equation->setFont(FixedPitchFont(equation));
     equation->setFocusPolicy(Qt::ClickFocus);
     // A result, tinted as the decimal result fields are.
     QPalette tint = equation->palette();

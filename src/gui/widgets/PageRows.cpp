@@ -24,6 +24,13 @@ QFont SymbolFont(const QWidget* w) {
     return f;
 }
 
+QFont FixedPitchFont(const QWidget* w) {
+    QFont f = w->font();
+    f.setFamily(QStringLiteral("Liberation Mono"));
+    f.setStyleHint(QFont::Monospace);
+    return f;
+}
+
 QLabel* Caption(QWidget* parent, const QString& text) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);

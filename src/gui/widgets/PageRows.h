@@ -25,6 +25,9 @@ enum { kRowCaption, kRowSymbol, kRowEdit, kRowUnit };
 
 // The symbols and units are drawn a little larger than the captions, as formulas are.
 QFont SymbolFont(const QWidget* w);
+// The program's fixed-pitch font ("Courier New" of the original pages) in the widget's size: installed
+// with the program, so a page is laid out alike whatever the desktop's own monospace font is.
+QFont FixedPitchFont(const QWidget* w);
 QLabel* Caption(QWidget* parent, const QString& text);
 // A symbol with lowered indexes ("tгр"), or a unit with a raised degree ("\0C") in the captions' size.
 TZeltaChemFLabel* FormulaLabel(QWidget* parent, const QString& caption, bool symbol = true);

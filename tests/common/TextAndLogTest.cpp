@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cfloat>
@@ -427,6 +429,46 @@ TEST(FileErrors, ToldInRussianWithThePathAsTheUserWroteIt) {
 
 namespace zc {
 namespace {
+
+// A save writes where the user means: through a symbolic link (or a chain of them) into the linked
+// file, the link kept; never over a folder, a device or a pipe.
+TEST(AtomicWrite, FollowsLinksAndRefusesWhatIsNoFile) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "zc_atomic_links";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    WriteFileAtomically((dir / "data" / "table.csv").string(), "old");
+    fs::permissions(dir / "data" / "table.csv", fs::perms(0600));
+    fs::create_symlink("data/table.csv", dir / "link.csv");
+    fs::create_symlink("link.csv", dir / "link2.csv");
+    fs::create_symlink(dir / "data" / "new.csv", dir / "dangling.csv");
+    WriteFileAtomically((dir / "link2.csv").string(), "new");
+    EXPECT_TRUE(fs::is_symlink(dir / "link.csv"));
+    EXPECT_TRUE(fs::is_symlink(dir / "link2.csv"));
+    EXPECT_EQ(*ReadWholeFile((dir / "data" / "table.csv").string(), 100), "new");
+    EXPECT_EQ(fs::status(dir / "data" / "table.csv").permissions() & fs::perms::all, fs::perms(0600));
+    WriteFileAtomically((dir / "dangling.csv").string(), "created");
+    EXPECT_TRUE(fs::is_symlink(dir / "dangling.csv"));
+    EXPECT_EQ(*ReadWholeFile((dir / "data" / "new.csv").string(), 100), "created");
+
+    fs::create_symlink("loop2", dir / "loop1");
+    fs::create_symlink("loop1", dir / "loop2");
+    EXPECT_THROW(WriteFileAtomically((dir / "loop1").string(), "x"), EZeltaError);
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    fs::create_symlink("/dev/null", dir / "device");
+    for (const fs::path& what : {dir / "data", dir / "pipe", dir / "device", fs::path("/dev/null")}) {
+        try {
+            WriteFileAtomically(what.string(), "x");
+            ADD_FAILURE() << what << " replaced";
+        } catch (const EZeltaError& e) {
+            EXPECT_NE(Cp1251ToUtf8(e.what()).find("это не обычный файл"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_TRUE(fs::is_directory(dir / "data"));
+    fs::remove_all(dir);
+}
 
 TEST(Text1251, RestoreUtf8LineKeepsWhatTheChangeLeft) {
     struct Case {

@@ -36,6 +36,32 @@ void MakeDirs(const std::string& dir) {
         if (p == dir.size() || dir[p] == '/') ::mkdir(dir.substr(0, p).c_str(), 0755);
 }
 
+// The file a save of `path` writes: the end of its chain of symbolic links (a link saved to is kept and
+// its target written; a dangling link's target is created), or `path` itself. Throws EZeltaError for a
+// chain that never ends.
+std::string SaveTarget(const std::string& path) {
+    std::string target = path;
+    for (int hops = 0;; ++hops) {
+        struct stat st;
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+        if (hops == 40) {
+            errno = ELOOP;
+            throw EZeltaError(SystemError("не удаётся сохранить файл", path));
+        }
+        std::string link(4096, '\0');
+        const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+        if (n < 0 || static_cast<std::size_t>(n) >= link.size())
+            throw EZeltaError(SystemError("не удаётся прочитать ссылку", target));
+        link.resize(static_cast<std::size_t>(n));
+        if (link.front() == '/') {
+            target = link;
+        } else {
+            const std::size_t slash = target.rfind('/');
+            target = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + link;
+        }
+    }
+}
+
 } // namespace
 
 std::string SystemErrorText(int error) {
@@ -132,7 +158,14 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     WriteFileAtomically(path, std::span<const std::string_view>(&bytes, 1));
 }
 
-void WriteFileAtomically(const std::string& path, std::span<const std::string_view> pieces) {
+void WriteFileAtomically(const std::string& requested, std::span<const std::string_view> pieces) {
+    // A save through a link writes the linked file; a device, a pipe or a folder is never replaced.
+    const std::string path = SaveTarget(requested);
+    struct stat old;
+    const bool exists = ::stat(path.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode))
+        throw EZeltaError(Ru("нельзя сохранить в ") + Utf8To1251(requested) +
+                          Ru(": это не обычный файл (папка, устройство или канал)"));
     std::string tmp = path + ".tmp-XXXXXX";
     int fd = ::mkstemp(tmp.data());
     if (fd < 0) throw EZeltaError(SystemError("не удаётся создать временный файл рядом с", path));
@@ -156,11 +189,7 @@ void WriteFileAtomically(const std::string& path, std::span<const std::string_vi
         }
     }
     // Keep the permissions of the file being replaced.
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0)
-        ::fchmod(fd, st.st_mode & 07777);
-    else
-        ::fchmod(fd, 0644);
+    ::fchmod(fd, exists ? old.st_mode & 07777 : 0644);
     if (::fsync(fd) != 0) fail("не удаётся записать на диск файл");
     if (::close(fd) != 0) {
         std::string message = SystemError("не удаётся закрыть файл", path);

@@ -17,7 +17,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t ma
 bool FileExists(const std::string& path);
 // Writes through a temporary file in the same folder, flushed to disk and renamed over the old file,
 // so a crash or a full disk never leaves a damaged or missing file. Throws EZeltaError on failure
-// (the old file is then untouched).
+// (the old file is then untouched). A symbolic link is followed: the file it points to is written and
+// the link stays; a path that names a folder, a device or a pipe is refused.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
 // The same for a file made of several pieces, written one after the other (nothing is copied).
 void WriteFileAtomically(const std::string& path, std::span<const std::string_view> pieces);

@@ -8,6 +8,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <iomanip>
 #include <limits>
 #include <sstream>
@@ -92,6 +94,78 @@ TEST(FloatToStrGeneral, FewerSignificantDigits) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(FloatToStrGeneral(c.value, '.', c.precision), c.expected) << Exact(c.value);
+}
+
+// The significant digits and the power of ten of a number's text, trailing zeros dropped: "-0.0125"
+// and "-1.25E-2" both give ("125", -2), the exponent of the first digit.
+std::pair<std::string, int> DigitsOf(std::string text) {
+    int exponent = 0;
+    if (const std::size_t e = text.find_first_of("Ee"); e != std::string::npos) {
+        exponent = std::stoi(text.substr(e + 1));
+        text.resize(e);
+    }
+    std::string digits;
+    int pointAt = -1, first = -1;
+    for (char c : text) {
+        if (c == '.') {
+            pointAt = static_cast<int>(digits.size());
+        } else if (c >= '0' && c <= '9') {
+            if (first < 0 && c == '0') {
+                digits += c;
+                continue;
+            }
+            if (first < 0) first = static_cast<int>(digits.size());
+            digits += c;
+        }
+    }
+    if (pointAt < 0) pointAt = static_cast<int>(digits.size());
+    std::string significant = digits.substr(static_cast<std::size_t>(first));
+    while (!significant.empty() && significant.back() == '0') significant.pop_back();
+    return {significant, exponent + pointAt - first - 1};
+}
+
+// The digits are the exact value of the double rounded to the precision, however they are found:
+// checked against the C library's exact conversion over doubles of every size.
+TEST(FloatToStrGeneral, DigitsAreTheExactValueRounded) {
+    std::uint64_t state = 0x9E3779B97F4A7C15ull;
+    auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    std::vector<double> values = {0.1,
+                                  0.3,
+                                  1.0 / 3,
+                                  2.0 / 3,
+                                  9.5,
+                                  0.15,
+                                  1e15,
+                                  999999999999999.5,
+                                  123456789012345678.0,
+                                  5e-324,
+                                  1.7976931348623157e308,
+                                  0.1 + 0.2,
+                                  1.005,
+                                  2.675};
+    for (int i = 0; i < 20000; ++i) {
+        double v = 0;
+        const std::uint64_t bits = next();
+        if (i % 2 == 0) {
+            std::memcpy(&v, &bits, sizeof v);
+        } else {
+            // Decimal-looking values, as tables hold them.
+            v = static_cast<double>(bits % 100000000) / std::pow(10.0, static_cast<int>(bits >> 40) % 12);
+        }
+        if (std::isfinite(v) && v != 0) values.push_back(v);
+    }
+    for (double v : values)
+        for (int precision : {6, 8, 15}) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%.*e", precision - 1, v);
+            EXPECT_EQ(DigitsOf(FloatToStrGeneral(v, '.', precision)), DigitsOf(buf))
+                << buf << " " << precision;
+        }
 }
 
 TEST(FloatToStrGeneral, DefaultOverloadUsesProcessSeparator) {

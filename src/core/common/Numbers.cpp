@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -98,10 +99,22 @@ std::string FloatToStrGeneral(long double value, char sep, int precision) {
     const double asDouble = static_cast<double>(value);
     if (value != 0 && static_cast<long double>(asDouble) == value) {
         // A double (every engine value is one): its exact value rounded to the significant digits.
+        // The shortest text that reads back as the double is that rounding whenever it has no more
+        // digits than asked: it lies within half a unit in the last place of the double, closer than
+        // half a unit of the precision's last digit (a normal double holds more than 15 digits; a
+        // subnormal one fewer). It is far quicker to find, and tables of thousands of values are
+        // written through here.
         char buf[64];
-        auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(asDouble), std::chars_format::scientific,
-                                 precision - 1);
+        const bool normal = std::fabs(asDouble) >= DBL_MIN;
+        auto res =
+            normal ? std::to_chars(buf, buf + sizeof buf, std::fabs(asDouble), std::chars_format::scientific)
+                   : std::to_chars_result{buf, std::errc()};
         std::string_view sv(buf, static_cast<std::size_t>(res.ptr - buf));
+        if (!normal || static_cast<int>(sv.find('e')) - (sv.size() > 1 && sv[1] == '.' ? 1 : 0) > precision) {
+            res = std::to_chars(buf, buf + sizeof buf, std::fabs(asDouble), std::chars_format::scientific,
+                                precision - 1);
+            sv = std::string_view(buf, static_cast<std::size_t>(res.ptr - buf));
+        }
         const std::size_t e = sv.find('e');
         d.negative = std::signbit(asDouble);
         for (char c : sv.substr(0, e))
@@ -284,9 +297,22 @@ std::string NormalizeSeparators(std::string_view text, char sep) {
 }
 
 double StrToFloatLoose(std::string_view text) {
-    std::string s = TrimLeftBlanks(text);
-    if (s.empty()) return 0;
-    s = NormalizeSeparators(s, '.');
+    std::string_view trimmed = text;
+    while (!trimmed.empty() && static_cast<unsigned char>(trimmed.front()) <= ' ') trimmed.remove_prefix(1);
+    if (trimmed.empty()) return 0;
+    // The first "," becomes the decimal point (the first "." is one already); a number's text fits the
+    // buffer, so tables of numbers are read without a copy on the heap for each.
+    char buffer[64];
+    std::string longer;
+    std::string_view s;
+    if (trimmed.size() <= sizeof buffer) {
+        std::copy(trimmed.begin(), trimmed.end(), buffer);
+        if (const std::size_t comma = trimmed.find(','); comma != std::string_view::npos) buffer[comma] = '.';
+        s = std::string_view(buffer, trimmed.size());
+    } else {
+        longer = NormalizeSeparators(trimmed, '.');
+        s = longer;
+    }
     long double v = 0;
     if (!TryStrToFloat(s, '.', v) || std::fabs(v) > 1.7976931348623157e308L)
         throw EConvertError(ConvertErrorText(text), std::string(text));

@@ -38,6 +38,7 @@ bench:
 	$(BUILD)-bench/bench/zc_bench_calc_keystroke --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	$(BUILD)-bench/bench/zc_bench_chart_paint --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	$(BUILD)-bench/bench/zc_bench_xls --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+	$(BUILD)-bench/bench/zc_bench_samples --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 	bench/compare_compress.sh $(BUILD)-bench
 	bench/compare_startup.sh $(BUILD)-bench
 

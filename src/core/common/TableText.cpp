@@ -2,6 +2,8 @@
 
 #include "common/Text1251.h"
 
+#include <algorithm>
+
 namespace zc {
 
 bool IsValidUtf8(std::string_view bytes) {
@@ -41,10 +43,18 @@ bool IsValidUtf8(std::string_view bytes) {
     return true;
 }
 
-std::string TableText(std::string_view bytes) {
+std::string_view TableText(std::string_view bytes, std::string& storage) {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-    if (IsValidUtf8(bytes)) return Utf8To1251(bytes);
-    return std::string(bytes);
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+    if (ascii || !IsValidUtf8(bytes)) return bytes;
+    storage = Utf8To1251(bytes);
+    return storage;
+}
+
+std::string TableText(std::string_view bytes) {
+    std::string storage;
+    const std::string_view text = TableText(bytes, storage);
+    return storage.empty() ? std::string(text) : storage;
 }
 
 std::vector<std::string_view> TableLines(std::string_view text) {

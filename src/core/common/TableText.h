@@ -15,6 +15,9 @@ bool IsValidUtf8(std::string_view bytes);
 // (a character the code page lacks becomes "?"); anything else is taken as code page 1251 itself, the
 // encoding a Russian spreadsheet saves its ";" files in.
 std::string TableText(std::string_view bytes);
+// The same without a copy where none is needed (plain ASCII, or code page 1251 already): the text is
+// a view of `bytes`, or of `storage` when it had to be converted.
+std::string_view TableText(std::string_view bytes, std::string& storage);
 
 // The lines of such a text: CR LF, LF and a lone CR each end a line; a final line end adds no line.
 std::vector<std::string_view> TableLines(std::string_view text);

@@ -148,7 +148,8 @@ void TCorrViewPage::LoadTable(const std::string& path) {
 
 void TCorrViewPage::LoadTableBytes(std::string_view bytes) {
     using namespace coupons;
-    const std::string text = TableText(bytes);
+    std::string converted;
+    const std::string_view text = TableText(bytes, converted);
     struct TCoupon {
         std::optional<double> Beg, End;
     };

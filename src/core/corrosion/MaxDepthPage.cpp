@@ -414,7 +414,8 @@ void TMGRFrame::LoadTable(const std::string& path) {
 }
 
 void TMGRFrame::LoadTableBytes(std::string_view bytes) {
-    const std::string text = TableText(bytes);
+    std::string converted;
+    const std::string_view text = TableText(bytes, converted);
     // Fields 1 and 2 are the clock position and the thickness, fields 3 … 52 the readings N1 … N50.
     constexpr std::size_t kFields = 2 + kReadings;
     std::vector<std::vector<std::optional<double>>> records;

@@ -127,19 +127,16 @@ std::string EquationText(int family, const std::string& a0, const std::string& a
 
 std::vector<std::string> SplitTableLine(std::string_view line) {
     std::vector<std::string> fields;
-    std::string field;
-    for (std::size_t j = 0; j < line.size(); ++j) {
-        if (line[j] == ';' || line[j] == ' ') {
-            fields.push_back(field);
-            field.clear();
-        } else {
-            field += line[j];
+    for (std::size_t start = 0; start < line.size();) {
+        const std::size_t end = line.find_first_of("; ", start);
+        if (end == std::string_view::npos) {
+            fields.emplace_back(line.substr(start));
+            break;
         }
+        fields.emplace_back(line.substr(start, end - start));
+        start = end + 1;
         // The line's last character ends the field too: a blank or ";" there adds an empty one.
-        if (j + 1 == line.size()) {
-            fields.push_back(field);
-            field.clear();
-        }
+        if (start == line.size()) fields.emplace_back();
     }
     return fields;
 }
@@ -333,16 +330,17 @@ void TPolynomPage::LoadTable(const std::string& path) {
 }
 
 void TPolynomPage::LoadTableBytes(std::string_view bytes) {
-    const std::string text = TableText(bytes);
+    std::string converted;
+    const std::string_view text = TableText(bytes, converted);
     const std::vector<std::string_view> lines = TableLines(text);
     std::vector<std::vector<std::string>> cells = Component(kPoints).Cells;
     for (std::size_t r = 1; r < cells.size(); ++r)
         for (std::size_t k = 1; k < cells[r].size(); ++k) cells[r][k].clear();
     const std::size_t rows = std::min<std::size_t>(lines.size(), kPointRows);
     for (std::size_t i = 0; i < rows; ++i) {
-        const std::vector<std::string> fields = SplitTableLine(lines[i]);
+        std::vector<std::string> fields = SplitTableLine(lines[i]);
         // Columns past the third are not the table's.
-        for (std::size_t k = 0; k < fields.size() && k < 3; ++k) cells[i + 1][k + 1] = fields[k];
+        for (std::size_t k = 0; k < fields.size() && k < 3; ++k) cells[i + 1][k + 1] = std::move(fields[k]);
     }
     SetCells(kPoints, std::move(cells));
     // An empty last line is the file's line end, not a row.

@@ -57,12 +57,18 @@ constexpr TSampleField kSampleFields[kFields] = {
 };
 
 // A cell as its field holds it; none for an empty cell. Throws EZeltaError for a cell that does not fit.
+// The text fields' size: the well and cluster names.
+constexpr int kTextSize = 20;
+
 std::optional<TFieldValue> CellValue(const TSampleField& column, const std::string& cell, std::size_t line) {
     if (column.Type == TFieldType::String) {
         if (cell.empty()) return std::nullopt;
-        return TFieldValue(cell);
+        // The field keeps its first characters only: a huge cell is not copied whole to be cut there.
+        return TFieldValue(cell.substr(0, kTextSize));
     }
-    const std::string text = TrimBlanks(cell);
+    std::string_view text = cell;
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
     if (text.empty()) return std::nullopt;
     auto fail = [&](const char* what) -> std::optional<TFieldValue> {
         throw EZeltaError(Ru("Файл проб, строка ") + std::to_string(line) + Ru(", поле ") + column.Name +
@@ -87,6 +93,18 @@ std::optional<TFieldValue> CellValue(const TSampleField& column, const std::stri
 
 std::vector<std::string> SplitSampleLine(std::string_view line) {
     std::vector<std::string> cells;
+    if (line.find('"') == std::string_view::npos) {
+        // No quotes, as nearly every line: the cells lie between the separators.
+        for (std::size_t pos = 0;;) {
+            const std::size_t semicolon = line.find(';', pos);
+            if (semicolon == std::string_view::npos) {
+                if (pos < line.size()) cells.emplace_back(line.substr(pos));
+                return cells;
+            }
+            cells.emplace_back(line.substr(pos, semicolon - pos));
+            pos = semicolon + 1;
+        }
+    }
     std::string cell;
     bool quoted = false;
     for (std::size_t i = 0; i < line.size(); ++i) {
@@ -102,7 +120,11 @@ std::vector<std::string> SplitSampleLine(std::string_view line) {
             cells.push_back(std::move(cell));
             cell.clear();
         } else {
-            cell += c;
+            // The plain stretch up to the next quote or separator in one piece.
+            const std::size_t end = line.find_first_of(quoted ? "\"" : "\";", i);
+            const std::size_t stop = end == std::string_view::npos ? line.size() : end;
+            cell.append(line.substr(i, stop - i));
+            i = stop - 1;
         }
     }
     // A line ending in a non-empty cell yields that cell too.
@@ -120,7 +142,7 @@ TSolCsvPage::TSolCsvPage() {
     for (int f = 0; f < kFields; ++f) {
         const TSampleField& column = kSampleFields[f];
         TField& field =
-            sol_csv_.AddField(column.Name, column.Type, column.Type == TFieldType::String ? 20 : 0,
+            sol_csv_.AddField(column.Name, column.Type, column.Type == TFieldType::String ? kTextSize : 0,
                               f >= kFirstComputed ? TFieldKind::Calculated : TFieldKind::Data);
         field.SetDisplayLabel(Ru(column.Label));
         field.SetDisplayWidth(column.Width);
@@ -164,6 +186,7 @@ TSolCsvPage::TSolCsvPage() {
 }
 
 void TSolCsvPage::sol_csvCalcFields(TZeltaMemoryData& data) {
+    if (loading_) return;
     // The fields by their place in the table: a lookup by name for every sample and field adds up.
     auto number = [&](int field) {
         const TField& f = data.Fields(field);
@@ -193,6 +216,11 @@ void TSolCsvPage::sol_csvCalcFields(TZeltaMemoryData& data) {
                   std::string_view(kSampleFields[CO2g].Name) == "CO2g" &&
                   std::string_view(kSampleFields[IonPower].Name) == "IonPower" &&
                   std::string_view(kSampleFields[IndNas3].Name) == "IndNas3");
+    // An empty row (a new one, or one whose every value was cleared) is no sample: its indicators stay
+    // empty rather than show what a water of nothing would give.
+    bool empty = true;
+    for (int f = 0; f < kFirstComputed && empty; ++f) empty = data.Fields(f).IsNull();
+    if (empty) return;
     TSolHimStruct r;
     r.W = number(Obv);
     r.tw = number(TempRab);
@@ -242,7 +270,8 @@ void TSolCsvPage::LoadSamples(const std::string& path) {
 }
 
 void TSolCsvPage::LoadSamplesBytes(std::string_view bytes) {
-    const std::string text = TableText(bytes);
+    std::string converted;
+    const std::string_view text = TableText(bytes, converted);
     std::vector<std::string_view> lines = TableLines(text);
     // The line end of the last line is no sample.
     if (!lines.empty() && lines.back().empty()) lines.pop_back();
@@ -258,6 +287,7 @@ void TSolCsvPage::LoadSamplesBytes(std::string_view bytes) {
             record[k] = CellValue(kSampleFields[k], cells[k], i + 1);
     }
     sol_csv_.DisableControls();
+    loading_ = true;
     try {
         sol_csv_.ClearRecords();
         for (const auto& record : records) {
@@ -267,8 +297,10 @@ void TSolCsvPage::LoadSamplesBytes(std::string_view bytes) {
                     sol_csv_.Fields(k).SetValue(*record[static_cast<std::size_t>(k)]);
             sol_csv_.Post();
         }
+        loading_ = false;
         sol_csv_.First();
     } catch (...) {
+        loading_ = false;
         sol_csv_.Cancel();
         sol_csv_.EnableControls();
         throw;

@@ -55,6 +55,9 @@ private:
     void sol_csvCalcFields(TZeltaMemoryData& data);
 
     TZeltaMemoryData sol_csv_;
+    // Set while a file's samples are appended: their indicators are computed when a row is read, not
+    // for every half-filled record on its way into the table.
+    bool loading_ = false;
 };
 
 } // namespace zc

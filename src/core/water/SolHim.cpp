@@ -95,7 +95,9 @@ constexpr double kAtmToMPa = 0.101325;
 
 // A step of the computation: a fault is an error, never an infinity or NaN shown.
 double Finite(double x, const char* what) {
-    return ToDoubleChecked(x, what);
+    if (std::isfinite(x)) [[likely]]
+        return x;
+    return ToDoubleChecked(x, what); // throws
 }
 
 // The working pressure, entered in atm, in MPa as the index formulas take it.

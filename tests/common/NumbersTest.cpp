@@ -256,6 +256,12 @@ TEST(StrToFloat, StrictGrammar) {
             EXPECT_THROW(StrToFloat(c.text, c.sep), EConvertError);
         }
     }
+    // A text longer than any number is refused without being converted; a long one still reads.
+    long double v = 0;
+    EXPECT_TRUE(TryStrToFloat(std::string(4000, '0') + "1", '.', v));
+    EXPECT_EQ(v, 1);
+    EXPECT_FALSE(TryStrToFloat(std::string(5000, '9'), '.', v));
+    EXPECT_THROW(StrToFloatLoose(std::string(5000, '9')), EConvertError);
 }
 
 TEST(StrToFloat, ErrorCarriesTheOffendingText) {

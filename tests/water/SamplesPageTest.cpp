@@ -89,6 +89,15 @@ TEST(Samples, FilesOfEveryEncodingAndLineEnd) {
     }
 }
 
+// A row with nothing in it is no sample: its indicators stay empty (not those of a water of nothing).
+TEST(Samples, AnEmptyRowShowsNoIndicators) {
+    TSolCsvPage page;
+    page.UserAction([&] { page.LoadSamplesBytes("h\n;;;\n\n1\n"); });
+    ASSERT_EQ(page.Samples().RecordCount(), 3);
+    const std::string empty(26, '\t');
+    EXPECT_EQ(page.GridText(kGrid).substr(0, 2 * empty.size() + 4), empty + "\\n" + empty + "\\n");
+}
+
 TEST(Samples, FileReadWholeBeforeTheTableChanges) {
     TSolCsvPage page;
     page.UserAction([&] { page.LoadSamplesBytes(kFile); });

@@ -80,6 +80,9 @@ std::string ConvertErrorText(std::string_view text) {
 
 } // namespace
 
+// The longest text taken for a number, blanks included.
+constexpr std::size_t kLongestNumberText = 4096;
+
 char DecimalSeparator() {
     return gDecimalSeparator.load(std::memory_order_relaxed);
 }
@@ -157,6 +160,9 @@ std::string FloatToStrGeneral(long double value, char sep, int precision) {
 }
 
 bool TryStrToFloat(std::string_view text, char sep, long double& value) {
+    // No number anyone writes is this long; a field of megabytes of digits is refused at once instead of
+    // being copied and converted digit by digit.
+    if (text.size() > kLongestNumberText) return false;
     std::size_t i = 0, n = text.size();
     while (i < n && IsSpace(text[i])) ++i;
     std::string norm;
@@ -309,9 +315,11 @@ double StrToFloatLoose(std::string_view text) {
         std::copy(trimmed.begin(), trimmed.end(), buffer);
         if (const std::size_t comma = trimmed.find(','); comma != std::string_view::npos) buffer[comma] = '.';
         s = std::string_view(buffer, trimmed.size());
-    } else {
+    } else if (trimmed.size() <= kLongestNumberText) {
         longer = NormalizeSeparators(trimmed, '.');
         s = longer;
+    } else {
+        throw EConvertError(ConvertErrorText(text.substr(0, 64)), std::string(text.substr(0, 64)));
     }
     long double v = 0;
     if (!TryStrToFloat(s, '.', v) || std::fabs(v) > 1.7976931348623157e308L)

@@ -246,9 +246,9 @@ void TPolynomPage::ApprBtnClick() {
                 // The points read so far are not a fit of this table: nothing is kept of them.
                 approxer_.Clear();
                 tablePoints_.clear();
-                throw EConvertError(Ru("Строка ") + std::to_string(row) + Ru(" таблицы: \"") + *text +
-                                        Ru("\" не является числом"),
-                                    *text);
+                throw EConvertError(Ru("Строка ") + std::to_string(row) + Ru(" таблицы: ") +
+                                        QuotedForMessage(*text) + Ru(" не является числом"),
+                                    text->substr(0, 64));
             }
         approxer_.AddPoint(vx, vy);
         tablePoints_.push_back({vx, vy});

@@ -58,35 +58,6 @@ std::string RunUsage() {
     return Ru(kRunUsage) + Ru("Инструменты:\n") + ToolList();
 }
 
-// A caption's markup as plain text: "#u3#" is "^3", "#d2#" is "2", "\\0C" is "°C"; a line break is one
-// blank, so that every component keeps to its line.
-std::string PlainCaption(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            if (!out.empty() && out.back() != ' ') out += ' ';
-            continue;
-        }
-        if (text[i] == '#' && i + 1 < text.size() &&
-            std::string_view("uUdDwW").find(text[i + 1]) != std::string_view::npos) {
-            const char mode = static_cast<char>(text[i + 1] | 0x20);
-            const std::size_t end = text.find('#', i + 2);
-            const std::string_view item =
-                text.substr(i + 2, end == std::string_view::npos ? std::string_view::npos : end - i - 2);
-            if (mode == 'u') out += "^";
-            if (mode != 'w') out += item;
-            if (end == std::string_view::npos) break;
-            i = end;
-        } else if (text.substr(i, 2) == "\\0") {
-            out += Ru("°");
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 std::string ToolHelp(const TPageInfo& info, const TPageModel& page) {
     std::string out = std::string(info.Tool) + ": " + Ru(info.Description) + "\n";
     out += NotesText(info.Notes, 2);

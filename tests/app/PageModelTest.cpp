@@ -245,6 +245,96 @@ TEST(PageModel, CheckValueMarksTheEditAndKeepsTheLastNumber) {
     EXPECT_FALSE(page.Component("edA").Invalid); // corrected: the mark goes
 }
 
+// An input's range: a number outside is refused and marked as a text that is no number is, and the
+// message names the field and the range; back inside, both go.
+TEST(PageModel, NumbersOutOfTheirRangeAreMarkedAndNamed) {
+    const struct {
+        TValueRange range;
+        const char* text;
+        const char* message; // empty: accepted
+    } cases[] = {
+        {AtLeast(0), "0", ""},
+        {AtLeast(0), "-0.5", "Давление Pраб: значение должно быть не меньше 0"},
+        {AtLeast(0), "-", ""}, // a lone "-" reads as 0
+        {Above(0), "0", "Давление Pраб: значение должно быть больше 0"},
+        {Above(0.5), "0,5", "Давление Pраб: значение должно быть больше 0.5"},
+        {AtMost(1), "1", ""},
+        {AtMost(1), "1.0001", "Давление Pраб: значение должно быть не больше 1"},
+        {Between(0, 100), "100", ""},
+        {Between(0, 100), "100.5", "Давление Pраб: значение должно быть от 0 до 100"},
+        {Between(0, 100), "-1e-300", "Давление Pраб: значение должно быть от 0 до 100"},
+        {[] {
+             TValueRange r = Above(0);
+             r.High = 1;
+             r.HighOpen = true;
+             return r;
+         }(),
+         "1", "Давление Pраб: значение должно быть больше 0 и меньше 1"},
+        {Named(Above(0), "dzcalc148"), "0", "Неверный ввод рабочего давления: значение должно быть больше 0"},
+    };
+    for (const auto& c : cases) {
+        TProbePage page;
+        TPageComponent& edit = page.AddInput("edP", "Давление", "Pраб", "атм", nullptr);
+        edit.Range = c.range;
+        edit.Text = "0.75";
+        ASSERT_TRUE(page.CheckValue("edP"));
+        page.SetText("edP", c.text);
+        const bool accepted = *c.message == '\0';
+        EXPECT_EQ(page.CheckValue("edP"), accepted) << c.text;
+        EXPECT_EQ(page.Component("edP").Invalid, !accepted) << c.text;
+        EXPECT_EQ(Cp1251ToUtf8(page.Component("edP").RangeError), c.message) << c.text;
+        EXPECT_EQ(Cp1251ToUtf8(page.RangeError({"edP"})), c.message) << c.text;
+        // A refused number does not become the edit's value.
+        if (!accepted) {
+            EXPECT_EQ(page.Value("edP"), 0.75L) << c.text;
+        }
+    }
+
+    TProbePage page;
+    page.AddInput("edA", "Длина", "L", "м", nullptr).Range = Above(0);
+    page.AddInput("edB", "Ширина", "b", "м", nullptr).Range = Above(0);
+    page.SetText("edA", "x");
+    page.SetText("edB", "-1");
+    EXPECT_FALSE(page.CheckEdits({"edA", "edB"}));
+    EXPECT_TRUE(page.Component("edA").Invalid);
+    EXPECT_EQ(page.Component("edA").RangeError, "") << "no number: marked, no range to tell";
+    EXPECT_EQ(Cp1251ToUtf8(page.RangeError({"edA", "edB"})), "Ширина b: значение должно быть больше 0");
+    // A value the page reads in its own way is checked alone; a reason of the page's own marks as well.
+    EXPECT_TRUE(page.CheckRange("edB", 2));
+    EXPECT_FALSE(page.Component("edB").Invalid);
+    page.RefuseValue("edB", Ru("Ширина b должна быть меньше длины L"));
+    EXPECT_TRUE(page.Component("edB").Invalid);
+    EXPECT_EQ(Cp1251ToUtf8(page.RangeError({"edA", "edB"})), "Ширина b должна быть меньше длины L");
+    page.SetInvalid("edB", false);
+    EXPECT_EQ(page.RangeError({"edB"}), "");
+}
+
+// Messages name a component by its caption in plain text, whatever markup the window draws it with.
+TEST(PageModel, CaptionsAreThePlainTextOfLabelSymbolAndUnit) {
+    const struct {
+        const char* label;
+        const char* symbol;
+        const char* unit;
+        const char* caption;
+    } cases[] = {
+        {"Рабочее давление", "Pраб", "атм.", "Рабочее давление Pраб"},
+        {"Обводненность, W:", "", "%", "Обводненность, W"},
+        {"Рабочее давление,", "Pраб", "атм", "Рабочее давление Pраб"},
+        {"Темп-ра рабочей среды -", "tраб\\О", "\\0C", "Темп-ра рабочей среды tраб°"},
+        {"", "Ca\\2+", "мг/л", "Ca^2+, мг/л"},
+        {"", "v1", "", "v1"},
+        {"Плотность", "", "кг/м#u3#", "Плотность"},
+        {"Теоретическая скорость\nкоррозии", "V*#dcorr#", "", "Теоретическая скорость коррозии V*corr"},
+        {"", "", "", "edX"},
+    };
+    for (const auto& c : cases) {
+        TProbePage page;
+        page.AddInput("edX", c.label, c.symbol, c.unit, nullptr);
+        EXPECT_EQ(Cp1251ToUtf8(page.Caption("edX")), c.caption) << c.label << c.symbol;
+    }
+    EXPECT_EQ(Cp1251ToUtf8(PlainCaption(Ru("м#u3#/сек, \\0C, #w945#x"))), "м^3/сек, °C, x");
+}
+
 TEST(PageModel, EnterMovesToTheNextInputOfTheSamePanel) {
     TProbePage page;
     page.Add("ed1", TKind::DecimalEdit, TRole::Input);

@@ -104,8 +104,8 @@ TEST(Coupons, WorkedExamples) {
         // Rates 0.1 and 0.3 over 350 days on 16 cm²: t by one degree of freedom.
         {"16", "01.01.2023", "17.12.2023", "20;18.8\n20;16.4\n", "20\t18.8\t0.1\\n20\t16.4\t0.3",
          "0.2000 +- 0.6314, 0.3000"},
-        // 0.5 g off 10 cm² in a year is 0.0639; the empty coupon counts with rate 0; a blank line is none.
-        {"10", "1.1.2023", "01.01.2024", "20,5;20\r\n\r\n;\r\n", "20.5\t20\t0.064\\n\t\t0",
+        // 0.5 g off 10 cm² in a year is 0.0639, a coupon that lost nothing 0; a blank line is none.
+        {"10", "1.1.2023", "01.01.2024", "20,5;20\r\n\r\n20,5;20,5\r\n", "20.5\t20\t0.064\\n20.5\t20.5\t0",
          "0.0320 +- 0.2018, 0.0639"},
         // Five coupons on 12.5 cm² for 198 days, t(4) = 2.132; each rate kept to 3 decimals.
         {"12,5", "01.03.2023", "15.09.2023",
@@ -127,7 +127,7 @@ TEST(Coupons, WorkedExamples) {
 }
 
 TEST(Coupons, ChecksInTheirOrderKeepTheResults) {
-    const std::string area = TextByKey("dzcalc180");
+    const std::string area = TextByKey("dzcalc180") + Ru(": значение должно быть больше 0");
     const std::string dates = TextByKey("dzcalc183");
     const struct {
         const char* area;
@@ -176,6 +176,42 @@ TEST(Coupons, BadAreaIsMarkedFocusedAndNamed) {
     EXPECT_EQ(run.page.Focused(), kArea);
     EXPECT_EQ(run.page.Messages(), std::vector<std::string>{TextByKey("dzcalc152")});
     EXPECT_EQ(run.page.Text(kMean), "");
+}
+
+// A coupon without its final (or its initial) mass has no loss to tell: counted as lost whole, or as not
+// lost at all, it would move the mean. It is left out, its rate emptied, and its row named. A negative
+// mass is refused and named with its row and column.
+TEST(Coupons, CouponsWithoutAMassAreLeftOutAndNamed) {
+    TRun run("16", "01.01.2023", "17.12.2023", "20;18.8\n20;\n;\n20;16.4\n;15\n");
+    run.page.UserAction([&] {
+        // A rate left from an earlier run would read as this one's.
+        TZeltaMemoryData& table = run.page.Table();
+        table.First();
+        table.Next();
+        table.Edit();
+        table.FieldByName(kRate).SetAsFloat(9);
+        table.Post();
+    });
+    run.page.Click(kCalculate);
+    EXPECT_EQ(run.page.Messages(),
+              (std::vector<std::string>{Ru("Не учтены строки таблицы без конечной массы: 2, 3"),
+                                        Ru("Не учтены строки таблицы без начальной массы: 5")}));
+    EXPECT_EQ(run.page.GridText(kTable), "20\t18.8\t0.1\\n20\t\t\\n\t\t\\n20\t16.4\t0.3\\n\t15\t");
+    EXPECT_EQ(run.Results(), "0.2000 +- 0.6314, 0.3000");
+
+    const struct {
+        const char* lines;
+        const char* message;
+    } negative[] = {
+        {"20;18.8\n-20;-21\n", "Строка таблицы 2, Начальная масса: значение должно быть не меньше 0"},
+        {"20;18.8\n20;-0.5\n", "Строка таблицы 2, Конечная масса: значение должно быть не меньше 0"},
+    };
+    for (const auto& c : negative) {
+        TRun bad("16", "01.01.2023", "17.12.2023", c.lines);
+        bad.page.Click(kCalculate);
+        EXPECT_EQ(bad.page.Messages(), std::vector<std::string>{Ru(c.message)}) << c.lines;
+        EXPECT_EQ(bad.page.Text(kMean), "") << c.lines;
+    }
 }
 
 TEST(Coupons, RatesWrittenUpToTheFault) {

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <string_view>
+#include <vector>
 
 namespace zc {
 namespace {
@@ -79,34 +82,54 @@ TEST(DeWaardPage, RecordKeepsTheFugacityOfAtMost250Atm) {
     EXPECT_DOUBLE_EQ(r.PartialP, 15);
 }
 
-// The first failed test names its input; the results of the last good inputs stay.
+// The first failed test names its input and its range; every input out of range is marked; the
+// results of the last good inputs stay.
 TEST(DeWaardPage, InputTestsInOrderKeepThePreviousResults) {
+    const std::string pressure = "Неверный ввод рабочего давления: значение должно быть больше 0";
+    const std::string fraction = "Неверный ввод мольной доли СО2: значение должно быть от 0 до 1";
+    const std::string velocity = "Неверный ввод скорости потока жидкости: значение должно быть больше 0";
+    const std::string diameter = "Неверный ввод внутреннего диаметра трубы: значение должно быть больше 0";
     const struct {
         const char* P;
         const char* y;
         const char* U;
         const char* d;
-        const char* message;
+        std::string message;
+        std::vector<const char*> marked;
     } cases[] = {
-        {"0", "-1", "0", "0", "Неверный ввод рабочего давления"},
-        {"-", "0.1", "1", "0.1", "Неверный ввод рабочего давления"}, // a lone "-" reads as 0
-        {"", "0.1", "1", "0.1", "Неверный ввод рабочего давления"},
-        {"10", "-0.1", "0", "0", "Неверный ввод мольной доли СО2"},
-        {"10", "0.1", "0", "0", "Неверный ввод скорости потока жидкости"},
-        {"10", "0.1", "-1", "0.1", "Неверный ввод скорости потока жидкости"},
-        {"10", "0.1", "1", "0", "Неверный ввод внутреннего диаметра трубы"},
+        {"0", "-1", "0", "0", pressure, {kPressure, kMoleFraction, kVelocity, kDiameter}},
+        {"-", "0.1", "1", "0.1", pressure, {kPressure}}, // a lone "-" reads as 0
+        {"", "0.1", "1", "0.1", pressure, {kPressure}},
+        {"10", "-0.1", "0", "0", fraction, {kMoleFraction, kVelocity, kDiameter}},
+        {"10", "1.5", "1", "0.1", fraction, {kMoleFraction}}, // more CO2 than gas
+        {"10", "0.1", "0", "0", velocity, {kVelocity, kDiameter}},
+        {"10", "0.1", "-1", "0.1", velocity, {kVelocity}},
+        {"10", "0.1", "1", "0", diameter, {kDiameter}},
     };
     for (const auto& c : cases) {
         TDeWaardPage page;
         Fill(page, "10", "20", "0.1", "1", "0.1");
         const auto before = Shown(page);
         Fill(page, c.P, "20", c.y, c.U, c.d);
-        EXPECT_EQ(page.Text(kError), Ru(c.message)) << c.P << " " << c.y << " " << c.U << " " << c.d;
+        EXPECT_EQ(Cp1251ToUtf8(page.Text(kError)), c.message)
+            << c.P << " " << c.y << " " << c.U << " " << c.d;
+        for (const char* name : {kPressure, kTemperature, kMoleFraction, kVelocity, kDiameter})
+            EXPECT_EQ(page.Component(name).Invalid,
+                      std::find(c.marked.begin(), c.marked.end(), std::string_view(name)) != c.marked.end())
+                << name << " for " << c.P << " " << c.y << " " << c.U << " " << c.d;
         EXPECT_EQ(Shown(page), before);
-        // Mended, the message goes and the results follow.
+        // Mended, the message and the marks go and the results follow.
         Fill(page, "10", "20", "0.1", "1", "0.1");
         EXPECT_EQ(page.Text(kError), "");
+        for (const char* name : c.marked) EXPECT_FALSE(page.Component(name).Invalid) << name;
     }
+    // The model's own test of its record says the same.
+    TVaardMilStruct r;
+    r.P = 10;
+    r.y = 1.5;
+    r.U = 1;
+    r.d = 0.1;
+    EXPECT_EQ(Cp1251ToUtf8(CalcVaardMil(r)), fraction);
 }
 
 // −105 °C divides by zero in the viscosity, −273.15 °C in the Henry constant, −273 °C in the maximum

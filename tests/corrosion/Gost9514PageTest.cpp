@@ -107,6 +107,7 @@ TEST(Gost9514, MessagesAndFaultsLeaveWhatWasWritten) {
         bool secondMode;
         const char* controlRate;
         const char* message; // empty: nothing said
+        const char* controlHalfWidth = "";
     } cases[] = {
         {"", false, "", "Нет результатов измерений"},
         {"  \r\n\r\n", false, "", "Нет результатов измерений"},
@@ -120,14 +121,19 @@ TEST(Gost9514, MessagesAndFaultsLeaveWhatWasWritten) {
         // The inhibited rate is 0: γ divides by it.
         {"0\r\n0\r\n0", true, "1", "ошибка вычислений"},
         // γ = Δγ: 1/(γ − Δγ) divides by zero.
-        {"1\r\n1\r\n1", true, "0", "ошибка вычислений"},
+        {"1\r\n1\r\n1", true, "1", "ошибка вычислений", "1"},
         {"0.2\r\n0.3", true, "1.2.3", "ошибка вычислений"},
+        // A control rate of 0 (or none) has no effect to compare with: Z would run from 201 % to -1.9 %.
+        {"1\r\n1\r\n1", true, "0", "Контрольная скорость коррозии I0: значение должно быть больше 0"},
+        {"0.2\r\n0.3", true, "", "Контрольная скорость коррозии I0: значение должно быть больше 0"},
+        {"0.2\r\n0.3", true, "1", "Полуширина доверительного интервала dI0: значение должно быть не меньше 0",
+         "-0.1"},
     };
     for (const auto& c : cases) {
         TGost9514Page page;
         if (c.secondMode) {
             page.Click(kMode2);
-            page.Enter(kControlRate, c.controlRate);
+            page.Enter(kControlRate, "1");
             page.Enter(kInhibitedMean, "");
         }
         // Earlier results stand whatever happens next.
@@ -135,6 +141,10 @@ TEST(Gost9514, MessagesAndFaultsLeaveWhatWasWritten) {
         page.Click(kStart);
         const std::string before = page.Text(c.secondMode ? kInhibitedMean : kMean);
         page.TakeMessages();
+        if (c.secondMode) {
+            page.Enter(kControlRate, c.controlRate);
+            page.Enter(kControlHalfWidth, c.controlHalfWidth);
+        }
         Process(page, c.lines);
         const std::vector<std::string> expected =
             *c.message ? std::vector<std::string>{Ru(c.message)} : std::vector<std::string>{};
@@ -170,7 +180,8 @@ TEST(Gost9514, ModesLayTheirPartsOutAndChooseTheirHelp) {
     EXPECT_FALSE(page.Component(kResults2Panel).Visible);
 }
 
-// The temperature, the time and (while shown) the control rate are only checked as numbers.
+// The temperature and the time are only checked as numbers; the control rate (while shown) also for its
+// range.
 TEST(Gost9514, ChangeCheckMarksWhatIsNoNumber) {
     TGost9514Page page;
     page.Enter(kTemperature, "2x");
@@ -186,6 +197,16 @@ TEST(Gost9514, ChangeCheckMarksWhatIsNoNumber) {
     page.Enter(kControlRate, "abc");
     EXPECT_TRUE(page.Component(kControlRate).Invalid);
     EXPECT_FALSE(page.Component(kControlHalfWidth).Invalid) << "empty reads as 0";
+    // Out of their ranges too, with the reason at hand.
+    page.Enter(kControlRate, "0");
+    EXPECT_TRUE(page.Component(kControlRate).Invalid);
+    EXPECT_FALSE(page.Component(kControlRate).RangeError.empty());
+    page.Enter(kControlHalfWidth, "-0.2");
+    EXPECT_TRUE(page.Component(kControlHalfWidth).Invalid);
+    page.Enter(kControlRate, "1.3");
+    page.Enter(kControlHalfWidth, "0.2");
+    EXPECT_FALSE(page.Component(kControlRate).Invalid);
+    EXPECT_FALSE(page.Component(kControlHalfWidth).Invalid);
     // A run writes the control rate: the empty record fields stay unmarked.
     page.Click(kMode1);
     page.Enter(kTemperature, "");

@@ -299,7 +299,6 @@ TEST(HenryPage, FloatingPointFaultsAbandonTheComputation) {
         {0, kTemperature, "-273.15", "деление на ноль"}, // T = 0
         {1, kTemperature, "-273.15", "деление на ноль"},
         {0, kTemperature, "-300", "недопустимая операция"}, // ln of a negative T
-        {0, "ed_h2s_MD", "1e306", "переполнение"},          // its concentration in the gas
         {1, "ed_CO2_C", "1e308", "переполнение"},           // C/M·H
         {0, kPressure, "1e307", "переполнение"},
     };
@@ -311,6 +310,55 @@ TEST(HenryPage, FloatingPointFaultsAbandonTheComputation) {
         page.Enter(c.name, c.text);
         EXPECT_EQ(page.TakeMessages(), std::vector<std::string>{Ru(c.message)}) << c.name << "=" << c.text;
         EXPECT_EQ(Outputs(page, c.name), before) << c.name << "=" << c.text;
+    }
+}
+
+// A negative pressure or concentration, a mole fraction above 1: marked and named in the status, the
+// results as they were. From water to gas, more dissolved gas than the pressure can hold gives a mole
+// fraction above 1, and the concentration is refused.
+TEST(HenryPage, EntriesOutOfTheirRangesAreNamed) {
+    const std::string fraction = ": значение должно быть от 0 до 1";
+    const std::string nonNegative = ": значение должно быть не меньше 0";
+    const struct {
+        int direction;
+        const char* name;
+        const char* text;
+        std::string status;
+        const char* marked;
+        bool sticks = true; // a later change of t keeps the page from computing
+    } cases[] = {
+        {0, kPressure, "-10", "Рабочее давление Pраб" + nonNegative, kPressure},
+        {0, "ed_h2s_MD", "1.5", "Мольная доля H2S" + fraction, "ed_h2s_MD"},
+        // A change of t rewrites the concentration in the gas from its mole fraction, the master value.
+        {0, "ed_CO2_C", "-1", "Концентрация CO2" + nonNegative, "ed_CO2_C", false},
+        {0, "ed_O2_C", "1e306", "Мольная доля O2" + fraction, "ed_O2_MD"}, // more O2 than the gas holds
+        {1, kPressure, "-1", "Рабочее давление Pраб" + nonNegative, kPressure},
+        {1, "ed_O2_C", "-5", "Концентрация O2" + nonNegative, "ed_O2_C"},
+        {1, "ed_O2_MD", "2", "Мольная доля O2" + fraction, "ed_O2_MD"},
+        // A change of t rewrites the concentration from the mole fraction, the master value then.
+        {1, "ed_h2s_C", "1e6", "Мольная доля H2S = 28.3235" + fraction, "ed_h2s_C", false},
+    };
+    for (const auto& c : cases) {
+        THenryPage page;
+        Start(page, c.direction, "10", "25");
+        for (const char* name : {"ed_h2s_MD", "ed_CO2_MD", "ed_O2_MD"}) page.Enter(name, "0.01");
+        const auto before = Outputs(page, c.name);
+        page.Enter(c.name, c.text);
+        EXPECT_EQ(Cp1251ToUtf8(page.Text(kStatus)), c.status) << c.name << "=" << c.text;
+        EXPECT_TRUE(page.Component(c.marked).Invalid) << c.name << "=" << c.text;
+        auto shown = Outputs(page, c.name);
+        auto expected = before;
+        for (auto* outputs : {&shown, &expected}) outputs->erase(c.marked);
+        EXPECT_EQ(shown, expected) << c.name << "=" << c.text;
+        if (c.sticks) {
+            // Any later change computes nothing while the entry stays out of range.
+            page.Enter(kTemperature, "30");
+            EXPECT_EQ(Cp1251ToUtf8(page.Text(kStatus)), c.status) << c.name << "=" << c.text;
+        }
+        page.Enter(c.marked, c.marked == std::string(kPressure) ? "10" : "0.01");
+        EXPECT_EQ(page.Text(kStatus), "") << c.name << "=" << c.text;
+        EXPECT_FALSE(page.Component(c.marked).Invalid) << c.name << "=" << c.text;
+        EXPECT_TRUE(page.Messages().empty());
     }
 }
 

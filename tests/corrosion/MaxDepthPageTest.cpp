@@ -281,8 +281,13 @@ TEST(MaxDepth, ChecksStopAndKeepTheResults) {
     } cases[] = {
         {kSectionLength, "1x", "", kSectionLength}, // marked and focused, nothing said
         {kWall, "", "", kWall},
-        {kAreaLength, "0", TextByKey("dzcalcMgrLengths"), ""},
-        {kWall, "-10", TextByKey("dzcalcMgrLengths"), ""},
+        // Out of their ranges: marked, focused and named with the range.
+        {kAreaLength, "0", Ru("Длина единичной площадки l, м: значение должно быть больше 0"), kAreaLength},
+        {kWall, "-10", Ru("Толщина стенки трубопровода по паспорту, мм: значение должно быть больше 0"),
+         kWall},
+        // A section shorter than its unit area: a negative depth and a forecast before the survey.
+        {kAreaLength, "100", TextByKey("dzcalcMgrSection"), kSectionLength},
+        {kAreaLength, "250", TextByKey("dzcalcMgrSection"), kSectionLength},
         {kCommissioned, "31.04.2008", TextByKey("dzcalcMgrBadStart"), kCommissioned},
         {kSurveyed, "29.02.2013", TextByKey("dzcalcMgrBadSurvey"), kSurveyed},
         {kSurveyed, "", TextByKey("dzcalcMgrBadSurvey"), kSurveyed},
@@ -313,7 +318,7 @@ TEST(MaxDepth, ChecksStopAndKeepTheResults) {
         std::string lines;
     } faults[] = {
         {"1e300", "1e-300", kTen},
-        {"100", "0.5", std::string(kTen) + "1;1e308;-1e308\n"},
+        {"100", "0.5", std::string(kTen) + "1;1e308;0\n"},
     };
     for (const auto& f : faults) {
         TRun run(kTen);
@@ -334,11 +339,50 @@ TEST(MaxDepth, ChecksStopAndKeepTheResults) {
     few.page.Click(kCalculate);
     EXPECT_EQ(few.page.Messages(), std::vector<std::string>{TextByKey("dzcalc179")});
     EXPECT_EQ(few.page.Text(kLocation), "");
-    // L, l and t are marked as they are typed.
+    // L, l and t are marked as they are typed, out of range as well; both lengths while L ≤ l.
     few.page.Enter(kAreaLength, "0,5a");
     EXPECT_TRUE(few.page.Component(kAreaLength).Invalid);
     few.page.Enter(kAreaLength, "0,5");
     EXPECT_FALSE(few.page.Component(kAreaLength).Invalid);
+    few.page.Enter(kWall, "-1");
+    EXPECT_TRUE(few.page.Component(kWall).Invalid);
+    few.page.Enter(kAreaLength, "101");
+    EXPECT_TRUE(few.page.Component(kSectionLength).Invalid);
+    EXPECT_TRUE(few.page.Component(kAreaLength).Invalid);
+    few.page.Enter(kSectionLength, "1000");
+    EXPECT_FALSE(few.page.Component(kSectionLength).Invalid);
+    EXPECT_FALSE(few.page.Component(kAreaLength).Invalid);
+    EXPECT_EQ(few.page.Messages().size(), 1u) << "marks only: messages come with the button";
+}
+
+// A wall thickness or a reading below 0 is refused and named by its area; a stored -1 is a missing
+// reading, as the table files write one.
+TEST(MaxDepth, NegativeReadingsAreRefused) {
+    const struct {
+        std::string line; // the eleventh area
+        std::string message;
+    } cases[] = {
+        {"1;10;-2\n", "Площадка 11, замер N1: значение должно быть не меньше 0"},
+        {"1;10;9.5;9.6;-0.1\n", "Площадка 11, замер N3: значение должно быть не меньше 0"},
+        {"1;-3;9.5\n", "Площадка 11, толщина стенки: значение должно быть не меньше 0"},
+    };
+    const char* const kept =
+        "0.795 | 0.253 | 2.134 | 0.488 | 0.687 | 0 | 0.411 | 0.674 | 01.09.2013 - 01.01.2018";
+    for (const auto& c : cases) {
+        TRun run(kTen);
+        run.page.Click(kCalculate);
+        ASSERT_EQ(run.Results(), kept);
+        run.page.UserAction([&] { run.page.LoadTableBytes(kTen + c.line); });
+        run.page.Click(kCalculate);
+        ASSERT_EQ(run.page.Messages().size(), 1u) << c.line;
+        EXPECT_EQ(Cp1251ToUtf8(run.page.Messages()[0]), c.message);
+        EXPECT_EQ(run.Results(), kept) << c.line;
+    }
+    // -1 is no reading: the same ten areas and an eleventh of one reading.
+    TRun missing(std::string(kTen) + "1;-1;9.5;-1;-1\n");
+    missing.page.Click(kCalculate);
+    EXPECT_TRUE(missing.page.Messages().empty());
+    EXPECT_NE(missing.Results(), kept);
 }
 
 TEST(MaxDepth, TableFileBothWays) {

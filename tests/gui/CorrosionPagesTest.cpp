@@ -171,7 +171,7 @@ private slots:
         Show("TabSheet8");
         Type(kPressure, QStringLiteral("10"));
         auto* error = W<QLabel>(kError);
-        QCOMPARE(error->text(), QRu("Неверный ввод скорости потока жидкости"));
+        QCOMPARE(error->text(), QRu("Неверный ввод скорости потока жидкости: значение должно быть больше 0"));
         Type(kTemperature, QStringLiteral("20"));
         Type(kMoleFraction, QStringLiteral("0,1"));
         Type(kVelocity, QStringLiteral("1"));
@@ -183,7 +183,10 @@ private slots:
         QCOMPARE(W(kMoleFraction)->text(), QStringLiteral("0.1"));
 
         Type(kDiameter, QStringLiteral("0"));
-        QCOMPARE(error->text(), QRu("Неверный ввод внутреннего диаметра трубы"));
+        QCOMPARE(error->text(),
+                 QRu("Неверный ввод внутреннего диаметра трубы: значение должно быть больше 0"));
+        QVERIFY(W(kDiameter)->IsInvalidMarked());
+        QCOMPARE(W(kDiameter)->toolTip(), error->text());
         QCOMPARE(Text(kCorrosionRate), QStringLiteral("1.8352"));
         Type(kDiameter, QStringLiteral("0.1"));
         Type(kTemperature, QStringLiteral("-10"));

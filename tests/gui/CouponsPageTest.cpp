@@ -146,8 +146,8 @@ private slots:
         QCOMPARE(Grid()->rowCount(), 3);
     }
 
-    // A mass that is no number, a zero area and a text that is no date: each told in a box, the
-    // results and the table as they were.
+    // A mass that is no number, a zero area, a text that is no date and a coupon without its final mass:
+    // each told in a box, the results and the table as they were.
     void messagesInBoxes() {
         Show();
         Go(0, 0);
@@ -185,13 +185,15 @@ private slots:
         QCOMPARE(Cell(0, 2), QString());
         Type(kInstalled, QStringLiteral("01.01.2023"));
         {
-            // One coupon: its rate, then too few.
+            // One coupon without its final mass: left out and named (no loss of the whole coupon), then
+            // too few.
             auto allow = guard_.Allow();
             test::TDialogAnswerer answerer;
             Calculate();
             QTRY_VERIFY(answerer.Told.contains(QRu("Слишком мало замеров")));
+            QVERIFY(answerer.Told.contains(QRu("Не учтены строки таблицы без конечной массы: 1")));
         }
-        QCOMPARE(Cell(0, 2), QStringLiteral("0.128"));
+        QCOMPARE(Cell(0, 2), QString());
         QCOMPARE(Text(kMean), QString());
     }
 

@@ -134,11 +134,14 @@ private slots:
         QCOMPARE(metres->text(), QStringLiteral("1500.00000"));
         QCOMPARE(kilometres->text(), QStringLiteral("1.50000"));
 
-        // A result longer than its edit is shown from its first digit, never scrolled to its end.
+        // A result longer than its edit is shown from its first digit, never scrolled to its end; past 15
+        // significant digits in the general form.
+        // No result runs past 20 characters now; a narrow edit stands in for a long result.
+        metres->setFixedWidth(metres->fontMetrics().horizontalAdvance(QStringLiteral("-1.2345")));
         page.UnitEdit(3)->clear();
         page.UnitEdit(3)->setFocus();
-        QTest::keyClicks(page.UnitEdit(3), QStringLiteral("1234567890123456789012345"));
-        QVERIFY(metres->text().startsWith(QStringLiteral("1234567890")));
+        QTest::keyClicks(page.UnitEdit(3), QStringLiteral("-1234567890123456789012345"));
+        QVERIFY2(metres->text().startsWith(QStringLiteral("-1.23456789012346E")), qPrintable(metres->text()));
         QVERIFY(metres->fontMetrics().horizontalAdvance(metres->text()) > metres->width());
         QCOMPARE(metres->cursorPosition(), 0);
     }

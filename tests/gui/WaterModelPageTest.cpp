@@ -190,6 +190,29 @@ private slots:
         QCOMPARE(Text(kCaCl2), QStringLiteral("553.79"));
     }
 
+    // A negative content is marked with its reason at hand (the entry's tooltip and the status line);
+    // more cations than anions are said beside the negative sodium they make.
+    void aNegativeEntryAndAnImbalanceAreSaid() {
+        Show();
+        auto* status = Page()->findChild<QLabel*>(QString::fromLatin1(kStatus));
+        QVERIFY(status);
+        const QString ownTip = W("sv_a1_1")->toolTip();
+        QVERIFY(test::RunPage(Page(), {{"sv_k2_1", QStringLiteral("100")}}, {}).isEmpty());
+        QVERIFY(status->isVisible());
+        QVERIFY(
+            status->text().startsWith(QRu("Анализ не сбалансирован: катионов больше, чем анионов, на 4.99")));
+        test::TypeInto(W("sv_a1_1"), QStringLiteral("-5"));
+        QCOMPARE(Base("sv_a1_1"), ColorFromBgr(kDecEditInvalidColor));
+        QCOMPARE(W("sv_a1_1")->toolTip(), QRu("Cl-, мг/л: значение должно быть не меньше 0"));
+        QCOMPARE(status->text(), W("sv_a1_1")->toolTip());
+        QCOMPARE(Text(kNaEq), QStringLiteral("-4.99"));
+        test::TypeInto(W("sv_a1_1"), QStringLiteral("354.2"));
+        QVERIFY(Base("sv_a1_1") != ColorFromBgr(kDecEditInvalidColor));
+        QCOMPARE(W("sv_a1_1")->toolTip(), ownTip);
+        QCOMPARE(Text(kNaEq), QStringLiteral("5.01"));
+        QCOMPARE(status->text(), QString());
+    }
+
     void entriesKeptInTheOptionsFile() {
         Show();
         QVERIFY(test::RunPage(Page(),

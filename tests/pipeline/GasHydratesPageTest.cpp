@@ -170,7 +170,6 @@ const TPageCase kPageCases[] = {
     {"60", "110", "0", "0.8", "0.6187", "20.9388", "18.27", "0.0000", "0.00", "0.00"}, // above 373 K
     {"70", "160", "0", "1.3", "1.0054", "57.2368", "18.72", "0.0000", "0.00", "0.00"}, // above 423 K
     {"10", "-80", "0", "0.65", "0.5027", "0.0186", "7.00", "72.2000", "86.50", "91.50"},
-    {"-20", "0", "0", "0.8", "0.6187", "-0.2012", "1.59", "4.7620", "4.76", "6.35"}, // shown as computed
     {"45,5", "3,2", "35000", "0,7758", "0.6000", "0.1711", "17.73", "26.5292", "36.06", "41.06"},
     {"50", "10", "406000", "0.75", "0.5800", "0.0000", "17.92", "19.0833", "22.00", "27.00"},
     {"153", "28.3", "0", "1.9", "1.4695", "0.3492", "22.36", "0.0000", "0.00", "0.00"},
@@ -282,6 +281,34 @@ TEST(GasHydratesPage, ZeroPressureIsReportedAndKeepsThePreviousResults) {
     page.Enter(kPressure, "1e-309");
     ASSERT_EQ(page.Messages().size(), 1u);
     ExpectResults(page, kPageCases[1]);
+}
+
+// A negative pressure or salt content is refused and named: it gives only a negative water content
+// (which the computation itself, never reached with it from the page, still works out).
+TEST(GasHydratesPage, NegativePressureOrSaltIsNamed) {
+    const TzmRaschetGidratov r = Computed(-20, 0, 0, 0.8);
+    EXPECT_NEAR(r.W, -0.2012, 5e-5);
+    EXPECT_NEAR(r.Th, 1.59, 5e-3);
+    const struct {
+        const char* name;
+        const char* text;
+        const char* status;
+    } cases[] = {
+        {kPressure, "-20", "Давление раб. P: значение должно быть не меньше 0"},
+        {kSalt, "-1", "Содержание солей: значение должно быть не меньше 0"},
+    };
+    for (const auto& c : cases) {
+        TGasHydratesPage page;
+        Fill(page, kPageCases[0]);
+        page.Enter(c.name, c.text);
+        EXPECT_TRUE(page.Component(c.name).Invalid);
+        EXPECT_EQ(Cp1251ToUtf8(page.Text(kStatus)), c.status);
+        ExpectResults(page, kPageCases[0]);
+        Fill(page, kPageCases[1]);
+        EXPECT_EQ(page.Text(kStatus), "");
+        ExpectResults(page, kPageCases[1]);
+        EXPECT_TRUE(page.Messages().empty());
+    }
 }
 
 TEST(GasHydratesPage, TheDensityInUseTintsItsPartner) {

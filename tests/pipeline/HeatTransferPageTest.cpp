@@ -86,6 +86,24 @@ TEST(HeatTransferPage, AnInputThatIsNoNumberLeavesTheHeatCapacityStanding) {
     EXPECT_EQ(page.Text("fis_3_9"), "1.8128"); // 1.3380 · 4200 / 3100
 }
 
+// A water cut outside 0 … 100 % is marked and named; nothing is recomputed until it is mended.
+TEST(HeatTransferPage, AWaterCutOutsideItsRangeIsNamed) {
+    THeatTransferPage page;
+    Fill(page, kCases[0]);
+    for (const char* cut : {"100.1", "-5"}) {
+        page.Enter("fis_3_10", cut);
+        EXPECT_TRUE(page.Component("fis_3_10").Invalid) << cut;
+        EXPECT_EQ(Cp1251ToUtf8(page.Text(heat::kStatus)),
+                  "Обводненность смеси Vсмеси: значение должно быть от 0 до 100");
+        EXPECT_EQ(page.Text("fis_3_9"), Ru("ошибка"));
+        EXPECT_EQ(page.Text("fis_3_7"), "3100.0000") << cut;
+    }
+    page.Enter("fis_3_10", "100");
+    EXPECT_EQ(page.Text(heat::kStatus), "");
+    EXPECT_EQ(page.Text("fis_3_7"), "4200.0000");
+    EXPECT_TRUE(page.Messages().empty());
+}
+
 TEST(HeatTransferPage, StartsEmptyAndComputesNothingUntilEveryInputIsANumber) {
     THeatTransferPage page;
     for (const TPageComponent& c : page.Components()) EXPECT_EQ(c.Text, "") << c.Name;

@@ -125,7 +125,7 @@ const TStrengthCase kCases[] = {
     {0, 0, "510", "350", "1", "530", "fis_2_5", "265", "ошибка"},
     {0, 0, "510", "350", "1", "530", "fis_2_5", "300", "ошибка"},
     {0, 0, "510", "200", "1", "530", "fis_2_5", "300", "ошибка"},
-    // A pressure so far below zero that the denominator turns: no wall either.
+    // A pressure below zero is refused (status and marks: PipeStrengthPage.NegativeEntriesAreNamed).
     {0, 0, "353", "216", "1", "530", "fis_2_4", "-300000", "ошибка"},
     // No strength at all.
     {0, 0, "0", "350", "1", "530", "fis_2_4", "55", "ошибка"},
@@ -200,6 +200,36 @@ TEST(PipeStrengthPage, AnErrorIsLeftByAnyGoodChangeAndByEnteringIt) {
     page.Enter("fis_2_3", "530");
     EXPECT_FALSE(page.Component("fis_2_3").Invalid);
     EXPECT_EQ(page.Text("fis_2_5"), "0.0000");
+}
+
+// A negative strength, pressure or wall is marked and named; the result shows the error until mended.
+TEST(PipeStrengthPage, NegativeEntriesAreNamed) {
+    const struct {
+        const char* name;
+        const char* text;
+        const char* status;
+    } cases[] = {
+        {"fis_2_4", "-55", "Давление: значение должно быть не меньше 0"},
+        {"fis_2_5", "-8", "Стенка: значение должно быть не меньше 0"},
+        {"fis_2_r1", "-510", "нормативное R1: значение должно быть не меньше 0"},
+        {"fis_2_r2", "-1", "нормативное R2: значение должно быть не меньше 0"},
+    };
+    for (const auto& c : cases) {
+        TPipeStrengthPage page(Steels());
+        Worked(page, "510", "350");
+        page.Enter("fis_2_4", "55");
+        page.Enter(c.name, c.text);
+        const std::string result = page.InputEdit() == "fis_2_4" ? "fis_2_5" : "fis_2_4";
+        EXPECT_TRUE(page.Component(c.name).Invalid) << c.name;
+        EXPECT_EQ(Cp1251ToUtf8(page.Text(strength::kStatus)), c.status);
+        EXPECT_EQ(page.Text(result), Error()) << c.name;
+        EXPECT_TRUE(page.Component(result).ErrorFont);
+        page.Enter(c.name, c.name == std::string("fis_2_r1")   ? "510"
+                           : c.name == std::string("fis_2_r2") ? "350"
+                                                               : "8");
+        EXPECT_EQ(page.Text(strength::kStatus), "") << c.name;
+        EXPECT_FALSE(page.Component(c.name).Invalid) << c.name;
+    }
 }
 
 TEST(PipeStrengthPage, APointTypedIsShownAsAPoint) {

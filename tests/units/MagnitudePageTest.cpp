@@ -137,9 +137,11 @@ TEST(MagnitudePage, WhatCannotBeConvertedChangesNothingOrStaysEmpty) {
     EXPECT_EQ(page.Text(Edit(0)), "");
     EXPECT_EQ(page.Text(Edit(2)), "");
     EXPECT_FALSE(page.Component(Edit(1)).Invalid);
-    page.Enter(Edit(2), "1e306"); // in metres 1e303: every unit can show it, all 304 digits of it
-    EXPECT_GE(page.Text(Edit(0)).size(), 303u + 6u);
-    EXPECT_GE(page.Text(Edit(1)).size(), 300u + 6u);
+    // In metres 1e303: every unit can show it, in the general form (a fixed text would run to 300 digits
+    // and more, past all a double holds).
+    page.Enter(Edit(2), "1e306");
+    EXPECT_EQ(page.Text(Edit(0)), "1E303");
+    EXPECT_EQ(page.Text(Edit(1)), "1E300");
 
     // A unit with neither factor nor formula: it cannot be converted to or from.
     page.ShowMagnitude(3);

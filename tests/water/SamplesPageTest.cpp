@@ -108,8 +108,17 @@ TEST(Samples, FileReadWholeBeforeTheTableChanges) {
     } damaged[] = {
         {"h\n1;2;a;b;5x\n", Ru("Файл проб, строка 2, поле Obv: не число: \"5x\"")},
         {"h\n1.5;2\n", Ru("Файл проб, строка 2, поле Number: не целое число: \"1.5\"")},
-        {"h\n1;2;a;b;1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;1e999\n",
+        {"h\n1;2;a;b;1;2;3;4;5;6;7;8;9;10;11;12;13;0.5;15;16;17;18;1e999\n",
          Ru("Файл проб, строка 2, поле IonPower: не число: \"1e999\"")},
+        // Values that have no meaning: a negative concentration or pressure, a water cut above 100 %, a
+        // mole fraction above 1.
+        {"h\n1;2;a;b;50;40;20;5;1;1010;5000;300;100;-400\n",
+         Ru("Файл проб, строка 2, поле Ca: значение должно быть не меньше 0")},
+        {"h\n1;2;a;b;50;40;20;-5\n", Ru("Файл проб, строка 2, поле Prab: значение должно быть не меньше 0")},
+        {"h\n1;2;a;b;50\n3;2;a;b;100,5\n",
+         Ru("Файл проб, строка 3, поле Obv: значение должно быть от 0 до 100")},
+        {"h\n1;2;a;b;50;40;20;5;1;1010;5000;300;100;400;50;3000;100;5\n",
+         Ru("Файл проб, строка 2, поле CO2g: значение должно быть от 0 до 1")},
     };
     for (const auto& d : damaged) {
         page.TakeMessages();
@@ -134,6 +143,67 @@ TEST(Samples, FileReadWholeBeforeTheTableChanges) {
     ASSERT_EQ(page.Messages().size(), 1u);
     EXPECT_EQ(page.Messages()[0].rfind(TextByKey("dzsFail_ne_naiden_"), 0), 0u);
     EXPECT_EQ(page.Samples().RecordCount(), 0);
+}
+
+// A value typed into the grid is refused as a file's would be, and the sample stays as it was.
+TEST(Samples, ValuesOutOfTheirRangesAreRefusedInTheGrid) {
+    TSolCsvPage page;
+    page.UserAction([&] { page.LoadSamplesBytes(kFile); });
+    const std::string before = page.GridText(kGrid);
+    const struct {
+        const char* field;
+        double value;
+        const char* message;
+    } cases[] = {
+        {"Ca", -5, "Ca: значение должно быть не меньше 0"},
+        {"Obv", 120, "Обводненность: значение должно быть от 0 до 100"},
+        {"CO2g", 1.5, "Концентрация CO2 в газе: значение должно быть от 0 до 1"},
+        {"Pizm", -1, "Давление измерения, атм: значение должно быть не меньше 0"},
+    };
+    for (const auto& c : cases) {
+        page.TakeMessages();
+        page.UserAction([&] {
+            TZeltaMemoryData& data = page.Samples();
+            data.First();
+            data.Edit();
+            try {
+                data.FieldByName(c.field).SetAsFloat(c.value);
+                data.Post();
+            } catch (...) {
+                data.Cancel();
+                throw;
+            }
+        });
+        EXPECT_EQ(page.Messages(), std::vector<std::string>{Ru(c.message)}) << c.field;
+        EXPECT_EQ(page.GridText(kGrid), before) << c.field;
+    }
+}
+
+// A row without any of the sample's data has no indicators: from zeros they would describe no water.
+TEST(Samples, AnEmptyRowHasNoIndicators) {
+    TSolCsvPage page;
+    page.UserAction([&] { page.LoadSamplesBytes(std::string(kFile) + ";\r\n7;2;К-9;31\r\n"); });
+    ASSERT_EQ(page.Messages(), std::vector<std::string>{});
+    const std::string text = page.GridText(kGrid);
+    const std::string empty(kFields - 1, '\t');
+    EXPECT_NE(text.find("\\n" + empty + "\\n"), std::string::npos) << text;
+    EXPECT_TRUE(text.ends_with(Ru("\\n7\t2\tК-9\t31") + std::string(kFields - 4, '\t'))) << text;
+    // A row added in the grid shows nothing until it has data; then its indicators come.
+    page.UserAction([&] {
+        TZeltaMemoryData& data = page.Samples();
+        data.Append();
+        data.FieldByName("Number").SetAsInteger(8);
+        data.Post();
+    });
+    EXPECT_TRUE(page.GridText(kGrid).ends_with("\\n8" + std::string(kFields - 1, '\t')));
+    page.UserAction([&] {
+        TZeltaMemoryData& data = page.Samples();
+        data.Last();
+        data.Edit();
+        data.FieldByName("Ca").SetAsFloat(400);
+        data.Post();
+    });
+    EXPECT_FALSE(page.GridText(kGrid).ends_with("\t\t\t"));
 }
 
 } // namespace

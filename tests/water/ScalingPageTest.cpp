@@ -209,6 +209,46 @@ TEST(ScalingPage, EntriesWithoutNumbersLeaveThePreviousResults) {
     EXPECT_EQ(page.Text(kPH), "-0.2827");
 }
 
+// A water cut outside 0 … 100 %, a negative pressure or concentration: marked and named in the status,
+// nothing recomputed, whatever changes next; mended, the status goes and the page computes again.
+TEST(ScalingPage, EntriesOutOfTheirRangesAreNamed) {
+    const std::string nonNegative = ": значение должно быть не меньше 0";
+    const struct {
+        std::size_t entry; // in kEntries
+        const char* text;
+        std::string status;
+    } cases[] = {
+        {0, "100.5", "Обводненность, W: значение должно быть от 0 до 100"},
+        {0, "-1", "Обводненность, W: значение должно быть от 0 до 100"},
+        {4, "-5", "Рабочее давление Pраб" + nonNegative},
+        {5, "-0.1", "Давление, при котором ведутся измерения Pизм" + nonNegative},
+        {6, "-400", "C, концентрация Ca^2+" + nonNegative},
+        {13, "-1e-9", "C, концентрация Sr^2+" + nonNegative},
+    };
+    for (const auto& c : cases) {
+        TCarbonatiPage page;
+        Fill(page, kExample);
+        const std::vector<std::string> before = Shown(page);
+        page.Enter(kEntries[c.entry], c.text);
+        EXPECT_TRUE(page.Component(kEntries[c.entry]).Invalid) << c.text;
+        EXPECT_EQ(Cp1251ToUtf8(page.Text(kStatus)), c.status);
+        page.Enter(kMeasuredPH, "8");
+        EXPECT_EQ(Cp1251ToUtf8(page.Text(kStatus)), c.status);
+        EXPECT_EQ(Shown(page), before) << c.text;
+        page.Enter(kMeasuredPH, kExample[3]);
+        page.Enter(kEntries[c.entry], kExample[c.entry]);
+        EXPECT_EQ(page.Text(kStatus), "");
+        EXPECT_EQ(Shown(page), before) << c.text;
+        EXPECT_TRUE(page.Messages().empty());
+    }
+    // The ends of the ranges are in them: a water cut of 100 % computes (as 99 %, the table's last row).
+    TCarbonatiPage page;
+    Fill(page, kExample);
+    page.Enter(kWaterCut, "100");
+    EXPECT_EQ(page.Text(kStatus), "");
+    EXPECT_FALSE(page.Component(kWaterCut).Invalid);
+}
+
 TEST(ScalingPage, TheCalciumSulfateOfTheWorkingTemperatureIsEnabled) {
     const struct {
         const char* tw;

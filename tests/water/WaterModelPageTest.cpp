@@ -68,12 +68,12 @@ TEST(WaterModelPage, PairConversionBothWaysAndItsRounding) {
         {"sv_a2_2", "2", "122.04", "2"},         // HCO3 61.019
         {"sv_a3_1", "60.011", "2.00", "60.011"}, // CO3 30.0055
         {"sv_a3_2", "1", "30.01", "1"},          // 30.0055: the 5 after rounding to 18 digits goes up
-        {"sv_a4_2", "-1", "-48.03", "-1"},       // SO4 48.033, a negative entry converts too
+        {"sv_a4_2", "-1", "0", "-1"},            // a negative content is refused, not converted
         {"sv_a4_1", "0.001", "0.00", "0.001"},   // below a hundredth
-        {"sv_a4_1", "-0.001", "0.00", "-0.001"}, // no sign on a zero
-        {"sv_k2_2", "1e3", "20040.00", "1e3"},   // an exponent is a number
-        {"sv_k2_2", " 2 ", "40.08", " 2 "},      // blanks around
-        {"sv_k2_2", "-", "0.00", "-"},           // a lone minus counts as 0
+        {"sv_a4_1", "-0.001", "0", "-0.001"},
+        {"sv_k2_2", "1e3", "20040.00", "1e3"}, // an exponent is a number
+        {"sv_k2_2", " 2 ", "40.08", " 2 "},    // blanks around
+        {"sv_k2_2", "-", "0.00", "-"},         // a lone minus counts as 0
     };
     for (const auto& c : cases) {
         TWaterModelPage page;
@@ -112,6 +112,16 @@ TEST(WaterModelPage, CalciumExample) {
     EXPECT_EQ(page.Text(kMineralization), "-13.22");
     EXPECT_EQ(page.Model().Eq[wiCa], 4.99);
     EXPECT_EQ(page.Model().Mg[wiCa], 100);
+    // ... and said to be the imbalance, so that no negative mineralization stands unexplained.
+    EXPECT_EQ(Cp1251ToUtf8(page.Text(kStatus)),
+              "Анализ не сбалансирован: катионов больше, чем анионов, на 4.99 мг-экв/л, поэтому Na+ + K+ и "
+              "NaCl отрицательны, а минерализация занижена");
+    // Balanced by anions, the words go.
+    page.Enter("sv_a1_2", "4.99");
+    EXPECT_EQ(page.Text(kNaEq), "0.00");
+    EXPECT_EQ(page.Text(kStatus), "");
+    page.Enter("sv_a1_2", "4.98");
+    EXPECT_NE(Cp1251ToUtf8(page.Text(kStatus)).find(" на 0.01 мг-экв/л"), std::string::npos);
 }
 
 // With every ion 0 the page shows the model of a water of nothing, from the start on.
@@ -200,10 +210,11 @@ TEST(WaterModelPage, HalvesRoundAwayFromZero) {
     TWaterModelPage page;
     page.Enter("sv_k1_1", "0,125");
     EXPECT_EQ(page.Text(kCationsMg), "0.13");
-    page.Enter("sv_a1_1", "-0.125");
-    EXPECT_EQ(page.Text(kAnionsMg), "-0.13");
     page.Enter("sv_k1_1", "0.005");
     EXPECT_EQ(page.Text(kCationsMg), "0.01");
+    // Sodium by the balance below zero: -0.125 is -0.13.
+    page.Enter("sv_k1_2", "0.125");
+    EXPECT_EQ(page.Text(kNaEq), "-0.13");
 }
 
 struct TRatioCase {
@@ -342,6 +353,29 @@ TEST(WaterModelPage, EntryWithoutANumberKeepsThePreviousResults) {
     EXPECT_EQ(page.Text("sv_a4_2"), "2.00");
     EXPECT_EQ(page.Text(kNaEq), "11.00");
     EXPECT_EQ(page.Text(kRatio2), "0.50");
+}
+
+// A negative content is marked and named; the previous results and model stay, as for an entry without
+// a number.
+TEST(WaterModelPage, NegativeContentsAreRefused) {
+    for (const char* name : {"sv_k1_1", "sv_k3_2", "sv_a2_1", "sv_a4_2"}) {
+        TWaterModelPage page;
+        page.Enter("sv_a1_2", "10");
+        page.Enter("sv_k2_2", "2");
+        const auto before = Shown(page);
+        const TWaterModel model = page.Model();
+        page.Enter(name, "-1");
+        EXPECT_TRUE(page.Component(name).Invalid) << name;
+        EXPECT_EQ(Cp1251ToUtf8(page.Text(kStatus)),
+                  Cp1251ToUtf8(page.Caption(name)) + ": значение должно быть не меньше 0");
+        EXPECT_EQ(Shown(page), before) << name;
+        EXPECT_EQ(page.Model().Eq, model.Eq) << name;
+        page.Enter(name, "0");
+        EXPECT_FALSE(page.Component(name).Invalid) << name;
+        EXPECT_EQ(page.Text(kStatus), "") << name;
+    }
+    TWaterModelPage page;
+    EXPECT_EQ(Cp1251ToUtf8(page.Caption("sv_a4_2")), "SO4^2-, мг-экв/л");
 }
 
 // Absurd entries: a number past the double range, or a model that overflows, is an error message; the

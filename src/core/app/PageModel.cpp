@@ -87,6 +87,43 @@ bool ParseDateText(std::string_view text, int& year, int& month, int& day) {
     return true;
 }
 
+std::string PlainCaption(std::string_view text) {
+    const std::string degree = Ru("°");
+    const std::string raisedO = Ru("О");
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            if (!out.empty() && out.back() != ' ') out += ' ';
+            continue;
+        }
+        if (text[i] == '#' && i + 1 < text.size() &&
+            std::string_view("uUdDwW").find(text[i + 1]) != std::string_view::npos) {
+            const char mode = static_cast<char>(text[i + 1] | 0x20);
+            const std::size_t end = text.find('#', i + 2);
+            const std::string_view item =
+                text.substr(i + 2, end == std::string_view::npos ? std::string_view::npos : end - i - 2);
+            if (mode == 'u') out += "^";
+            if (mode != 'w') out += item;
+            if (end == std::string_view::npos) break;
+            i = end;
+        } else if (text[i] == '\\') {
+            // A raised 0 or O is the degree sign; what else a formula label raises (a charge) is "^" and it.
+            if (text.substr(i + 1, 1) == "0") {
+                out += degree;
+                ++i;
+            } else if (text.substr(i + 1, raisedO.size()) == raisedO) {
+                out += degree;
+                i += raisedO.size();
+            } else {
+                out += '^';
+            }
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 std::string DateText(int year, int month, int day) {
     char text[16];
     std::snprintf(text, sizeof text, "%02d.%02d.%04d", day, month, year);
@@ -485,6 +522,7 @@ template <typename TField> bool Assign(TField& field, TField value) {
 
 void TPageModel::SetInvalid(std::string_view name, bool invalid) {
     TPageComponent& c = Get(name);
+    if (!invalid) c.RangeError.clear();
     if (Assign(c.Invalid, invalid)) Notify(TPageEvent::State, c.Name);
 }
 
@@ -565,10 +603,56 @@ std::string TPageModel::NextInput(std::string_view name) const {
 bool TPageModel::CheckValue(std::string_view name) {
     TPageComponent& c = Get(name);
     long double value = 0;
-    const bool ok = DecEditValue(c.Text, value);
-    if (ok) c.Value = value;
-    SetInvalid(name, !ok);
-    return ok;
+    if (!DecEditValue(c.Text, value)) {
+        c.RangeError.clear();
+        SetInvalid(name, true);
+        return false;
+    }
+    if (!CheckRange(name, value)) return false;
+    c.Value = value;
+    return true;
+}
+
+bool TPageModel::CheckRange(std::string_view name, long double value) {
+    TPageComponent& c = Get(name);
+    if (c.Range.Contains(value)) {
+        SetInvalid(name, false);
+        return true;
+    }
+    RefuseValue(name, OutOfRangeMessage(Caption(name), c.Range));
+    return false;
+}
+
+void TPageModel::RefuseValue(std::string_view name, std::string message) {
+    TPageComponent& c = Get(name);
+    const bool changed = c.RangeError != message;
+    c.RangeError = std::move(message);
+    // The message travels with the mark: the window can show it beside the entry.
+    if (!Assign(c.Invalid, true) && !changed) return;
+    Notify(TPageEvent::State, c.Name);
+}
+
+std::string TPageModel::RangeError(std::initializer_list<std::string_view> names) const {
+    for (std::string_view name : names)
+        if (const std::string& error = Component(name).RangeError; !error.empty()) return error;
+    return {};
+}
+
+std::string TPageModel::Caption(std::string_view name) const {
+    const TPageComponent& c = Component(name);
+    std::string caption = TrimBlanks(PlainCaption(c.Label));
+    // A colon, comma or dash that leads the eye on to the entry belongs to the layout, not to the name.
+    while (!caption.empty() && std::string_view(":,- ").find(caption.back()) != std::string_view::npos)
+        caption.pop_back();
+    const std::string symbol = TrimBlanks(PlainCaption(c.Symbol));
+    if (caption.empty()) {
+        // A symbol alone does not say which of two entries it is: the unit does (mg/l or mg-eq/l).
+        const std::string unit = TrimBlanks(PlainCaption(c.Unit));
+        caption = symbol.empty() || unit.empty() ? symbol : symbol + ", " + unit;
+    } else if (!symbol.empty()) {
+        caption += " " + symbol;
+    }
+    return caption.empty() ? c.Name : caption;
 }
 
 bool TPageModel::CheckDate(std::string_view name) {

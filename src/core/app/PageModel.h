@@ -3,6 +3,7 @@
 // from TPageModel, declares its components in tab order and attaches its handlers; the desktop program
 // binds widgets to the components by name, zcalc run drives them from the command line, and the
 // options file reads and writes their texts by name.
+#include "app/ValueRange.h"
 #include "app/ZeltaCalcOptions.h"
 
 #include <deque>
@@ -77,6 +78,10 @@ struct TPageComponent {
     std::vector<std::string> Items; // lists and radio groups
     int ItemIndex = -1;             // lists; -1 when nothing is selected
     long double Value = 0;          // decimal edits: the number of the last successful CheckValue
+    // Decimal inputs: the values the physics allows (unbounded: any number). CheckValue refuses a number
+    // outside as it refuses a text that is no number, and RangeError says why.
+    TValueRange Range;
+    std::string RangeError; // the field and its range when the last check refused the number; else empty
 
     // Grids: a dataset's visible records and fields, or rows of text cells of which the first
     // FixedRows rows and FixedCols columns are titles (not printed, not edited).
@@ -220,8 +225,19 @@ public:
     virtual void PageActivated() {}
 
     // Decimal edits. CheckValue converts the text ("," and "." both count as the decimal sign, a lone
-    // "-" is 0), stores the number on success and sets or clears the invalid mark.
+    // "-" is 0), checks the number against the component's Range, stores it on success and sets or
+    // clears the invalid mark; a number outside the range is marked as a text that is no number is.
     bool CheckValue(std::string_view name);
+    // The range check alone, for a value the page reads in its own way (an empty entry as 0): marks the
+    // entry and sets its RangeError when the value is outside; clears both when it is inside.
+    bool CheckRange(std::string_view name, long double value);
+    // Marks the entry as refused for a reason of the page's own (a bound set by another entry).
+    void RefuseValue(std::string_view name, std::string message);
+    // The RangeError of the first of `names` that has one; empty when none was refused for its range.
+    std::string RangeError(std::initializer_list<std::string_view> names) const;
+    // The component as messages name it, in plain text: its label and symbol ("Рабочее давление Pраб"),
+    // or its symbol and unit when it has no label ("Ca^2+, мг/л").
+    std::string Caption(std::string_view name) const;
     long double Value(std::string_view name) const { return Component(name).Value; }
     // Date edits: marks a text that is not a date (an empty one is not marked); true when it is one.
     bool CheckDate(std::string_view name);
@@ -319,6 +335,11 @@ private:
     const void* fileAskerOwner_ = nullptr;
     std::shared_ptr<const void> alive_ = std::make_shared<int>(0);
 };
+
+// A caption's markup as plain text: "#u3#" is "^3", "#d2#" is "2", a "#w…#" character is left out,
+// "\0" (and "\О") is "°", any other "\" (where a formula label raises a charge) is "^" ("Ca^2+"); a
+// line break is one blank.
+std::string PlainCaption(std::string_view text);
 
 // A date edit's text as a date: DD.MM.YYYY (day and month of one or two digits, blanks around allowed)
 // naming a real calendar day. False for anything else.

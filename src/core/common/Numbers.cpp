@@ -274,6 +274,9 @@ std::string FmtFixed(long double value, int decimals) {
     if (!std::isfinite(value)) return FloatToStrGeneral(value, '.');
     TDecimal d = ToDecimal(value);
     RoundDigits(d, d.exponent + decimals);
+    // Past 15 significant digits a double has no more to tell: the fixed text would show noise (or
+    // hundreds of digits), so such a value is shown in the general form.
+    if (!d.digits.empty() && d.exponent + decimals > 15) return FloatToStrGeneral(value, ',');
     std::string out;
     if (!d.digits.empty() && d.negative) out += '-';
     const int n = static_cast<int>(d.digits.size());

@@ -40,7 +40,8 @@ inline long double StrToFloat(std::string_view text) {
 }
 bool TryStrToFloat(std::string_view text, char sep, long double& value);
 
-// Fixed-point text with the given decimals, shortest width, first "." replaced by ",".
+// Fixed-point text with the given decimals, shortest width, first "." replaced by ",". A value whose
+// fixed text would hold more than 15 significant digits is given in the general form instead (with ",").
 std::string FmtFixed(long double value, int decimals);
 inline std::string FmtFixed2(long double v) {
     return FmtFixed(v, 2);

@@ -51,9 +51,12 @@ TCorrViewPage::TCorrViewPage() {
     for (int f = 0; f < table_.FieldCount(); ++f) table_.Fields(f).SetDisplayWidth(f == 2 ? 18 : 16);
     table_.Open();
 
-    AddInput(kArea, "Площадь", "", "см#u2#", [this] { edPlosChange(); }).Persistent = false;
-    Get(kArea).Typing = ed_39_1KeyPress;
-    SetText(kArea, "0");
+    TPageComponent& area = AddInput(kArea, "Площадь", "", "см#u2#", [this] { edPlosChange(); });
+    area.Persistent = false;
+    area.Typing = ed_39_1KeyPress;
+    // A negative area would only turn every rate negative. The starting 0 is not given yet, not wrong.
+    area.Range = Named(Above(0), "dzcalc180");
+    area.Text = "0";
     AddDateEdit(kInstalled, "Дата установки", [this] { CheckDate(kInstalled); }).Persistent = false;
     AddDateEdit(kRemoved, "Дата снятия", [this] { CheckDate(kRemoved); }).Persistent = false;
     TPageComponent& grid =
@@ -92,15 +95,11 @@ void TCorrViewPage::Calculate() {
     // A bad area is marked, focused and named, and nothing is computed.
     if (!CheckValue(kArea)) {
         SetFocus(kArea);
-        ShowMessage(TextByKey("dzcalc152"));
+        const std::string& outside = Component(kArea).RangeError;
+        ShowMessage(outside.empty() ? TextByKey("dzcalc152") : outside);
         return;
     }
     const double area = EditNumber(Text(kArea));
-    // A negative area would only turn every rate negative.
-    if (!(area > 0)) {
-        ShowMessage(TextByKey("dzcalc180"));
-        return;
-    }
     double installed = 0, removed = 0;
     // An empty date is no date at all, not the calendar's day 0.
     if (!ReadDate(kInstalled, installed) || !ReadDate(kRemoved, removed) || installed >= removed) {
@@ -113,24 +112,50 @@ void TCorrViewPage::Calculate() {
     TField& beg = table_.FieldByName(kBegWeight);
     TField& end = table_.FieldByName(kEndWeight);
     TField& rate = table_.FieldByName(kRate);
-    for (table_.First(); !table_.Eof(); table_.Next()) {
-        const double m0 = beg.AsFloat(); // an empty mass reads as 0
+    auto writeRate = [&](std::optional<double> v) {
+        table_.Edit();
+        try {
+            if (v)
+                rate.SetAsFloat(RoundThousandths(*v));
+            else
+                rate.Clear();
+            table_.Post();
+        } catch (...) {
+            table_.Cancel();
+            throw;
+        }
+    };
+    const TValueRange massRange = AtLeast(0);
+    // A coupon without one of its masses has no loss to tell: counted as lost whole, or as not lost at
+    // all, it would move the mean. It is left out and named.
+    std::string withoutEnd, withoutBeg;
+    auto list = [](std::string& rows, int row) { rows += (rows.empty() ? "" : ", ") + std::to_string(row); };
+    int row = 1;
+    for (table_.First(); !table_.Eof(); table_.Next(), ++row) {
+        if (end.IsNull() || beg.IsNull()) {
+            list(end.IsNull() ? withoutEnd : withoutBeg, row);
+            writeRate(std::nullopt);
+            continue;
+        }
+        const double m0 = beg.AsFloat();
         const double m1 = end.AsFloat();
+        for (const auto& [field, mass] : {std::pair<const TField*, double>{&beg, m0}, {&end, m1}})
+            if (!massRange.Contains(mass)) {
+                ShowMessage(OutOfRangeMessage(TextByKey("dzcalcCvRow") + " " + std::to_string(row) + ", " +
+                                                  field->DisplayLabel(),
+                                              massRange));
+                return;
+            }
         if (m0 < m1) {
             ShowMessage(TextByKey("dzcalc181"));
             return;
         }
         const double v = CouponRate(m0, m1, days, area);
         scatter.Add(v);
-        table_.Edit();
-        try {
-            rate.SetAsFloat(RoundThousandths(v));
-            table_.Post();
-        } catch (...) {
-            table_.Cancel();
-            throw;
-        }
+        writeRate(v);
     }
+    if (!withoutEnd.empty()) ShowMessage(TextByKey("dzcalcCvNoEnd") + withoutEnd);
+    if (!withoutBeg.empty()) ShowMessage(TextByKey("dzcalcCvNoBeg") + withoutBeg);
     // Too few coupons ends here, with their rates written.
     const double mean = scatter.Mean();
     const double halfWidth = scatter.HalfWidth();

@@ -5,6 +5,8 @@
 #include "common/MultiLang.h"
 #include "common/Numbers.h"
 
+#include <array>
+
 namespace zc {
 namespace {
 
@@ -17,13 +19,28 @@ double Step(long double value, const char* what) {
     return ToDoubleChecked(value, what);
 }
 
+// The inputs the model takes only within a range, in the order they are tested; each is refused in the
+// page's own words.
+struct TVaardMilLimit {
+    const char* Name;
+    double TVaardMilStruct::*Field;
+    TValueRange Range;
+};
+const std::array<TVaardMilLimit, 4>& Limits() {
+    static const std::array<TVaardMilLimit, 4> limits = {{
+        {dewaard::kPressure, &TVaardMilStruct::P, Named(Above(0), "dzcalc148")},
+        {dewaard::kMoleFraction, &TVaardMilStruct::y, Named(Between(0, 1), "dzcalc149")},
+        {dewaard::kVelocity, &TVaardMilStruct::U, Named(Above(0), "dzcalc150")},
+        {dewaard::kDiameter, &TVaardMilStruct::d, Named(Above(0), "dzcalc151")},
+    }};
+    return limits;
+}
+
 } // namespace
 
 std::string CalcVaardMil(TVaardMilStruct& r) {
-    if (!(r.P > 0)) return TextByKey("dzcalc148");
-    if (!(r.y >= 0)) return TextByKey("dzcalc149");
-    if (!(r.U > 0)) return TextByKey("dzcalc150");
-    if (!(r.d > 0)) return TextByKey("dzcalc151");
+    for (const TVaardMilLimit& limit : Limits())
+        if (!limit.Range.Contains(r.*limit.Field)) return OutOfRangeMessage({}, limit.Range);
 
     const long double t = r.t;
     r.T = Step(t + 273.15L, "T");
@@ -81,6 +98,7 @@ TDeWaardPage::TDeWaardPage() {
     AddResult(kHenry, "коэффициент Генри", "H", "моль/л*атм");
     AddResult(kAcid, "концентрация угольной кислоты в воде", "", "моль/л");
     AddStatus(kError).ErrorFont = true;
+    for (const TVaardMilLimit& limit : Limits()) Get(limit.Name).Range = limit.Range;
 }
 
 void TDeWaardPage::ed_him6_dChange() {
@@ -99,6 +117,13 @@ void TDeWaardPage::him6_Calculate() {
     r.y = EditNumber(Text(kMoleFraction));
     r.d = EditNumber(Text(kDiameter));
     r.U = EditNumber(Text(kVelocity));
+    // Every input outside its range is marked; the first in the model's order is told.
+    bool inRange = true;
+    for (const TVaardMilLimit& limit : Limits()) inRange = CheckRange(limit.Name, r.*limit.Field) && inRange;
+    if (!inRange) {
+        SetText(kError, RangeError({kPressure, kMoleFraction, kVelocity, kDiameter}));
+        return;
+    }
     const std::string message = CalcVaardMil(r);
     SetText(kError, message);
     if (!message.empty()) return;

@@ -48,8 +48,8 @@ struct TVaardMilStruct {
 };
 
 // Fills the computed fields from the inputs. Returns the message of the first input that is not
-// acceptable (nothing computed then), or an empty text. Floating-point faults (a temperature of
-// −105 °C or −273.15 °C) throw EMathError.
+// acceptable (nothing computed then): P > 0, 0 ≤ y ≤ 1, U > 0, d > 0 in this order; or an empty text.
+// Floating-point faults (a temperature of −105 °C or −273.15 °C) throw EMathError.
 std::string CalcVaardMil(TVaardMilStruct& r);
 
 class TDeWaardPage : public TPageModel {

@@ -1,5 +1,6 @@
 #include "corrosion/Gost9514Page.h"
 
+#include "app/DecEditRules.h"
 #include "app/PageKeyFilters.h"
 #include "common/CheckedMath.h"
 #include "common/Errors.h"
@@ -144,8 +145,14 @@ TGost9514Page::TGost9514Page() {
     AddButton(kClear, "Очистить", [this] { Button1Click(); });
     AddPanel(kControlPanel).Label = Ru("Контрольная скорость коррозии:");
     // The captions say in words what the window shows as formulas (I0, ΔI0 and so on).
-    AddInput(kControlRate, "Контрольная скорость коррозии I0", "", "", check).Persistent = false;
-    AddInput(kControlHalfWidth, "Полуширина доверительного интервала dI0", "", "", check).Persistent = false;
+    // A control rate of 0 has no inhibitor effect to compare with: Z would run from 201 % to -1.9 %.
+    TPageComponent& controlRate = AddInput(kControlRate, "Контрольная скорость коррозии I0", "", "", check);
+    controlRate.Persistent = false;
+    controlRate.Range = Above(0);
+    TPageComponent& controlHalfWidth =
+        AddInput(kControlHalfWidth, "Полуширина доверительного интервала dI0", "", "", check);
+    controlHalfWidth.Persistent = false;
+    controlHalfWidth.Range = AtLeast(0);
     AddButton(kStart, "Расчет", [this] { mat_1_StartClick(); });
     for (const char* name : {kTemperature, kTime, kMeasurements, kControlRate, kControlHalfWidth})
         Get(name).Typing = ed_39_1KeyPress;
@@ -214,8 +221,22 @@ void TGost9514Page::mat_1_Calculate() {
     }
 }
 
+bool TGost9514Page::ControlRateInRange() {
+    using namespace gost9514;
+    bool ok = true;
+    for (const char* name : {kControlRate, kControlHalfWidth}) {
+        // Read as the run reads them: an empty entry is 0; text that is no number fails the run itself.
+        long double value = 0;
+        if (TrimBlanks(Text(name)).empty() || DecEditValue(Text(name), value))
+            ok = CheckRange(name, value) && ok;
+    }
+    if (!ok) ShowMessage(RangeError({kControlRate, kControlHalfWidth}));
+    return ok;
+}
+
 void TGost9514Page::Calculate() {
     using namespace gost9514;
+    if (Checked(kMode2) && !ControlRateInRange()) return;
     SetText(kRejected, "");
     const std::vector<double> results = ReadResults(Text(kMeasurements));
     TCorrosionSeries series;

@@ -91,6 +91,8 @@ public:
 
 private:
     void Calculate();
+    // The second mode's control rate I0 > 0 and its half-width ≥ 0; a value outside is marked and told.
+    bool ControlRateInRange();
 };
 
 } // namespace zc

@@ -106,15 +106,18 @@ THenryPage::THenryPage() {
         {"Расчет концентрации в жидкости", "Расчет концентрации в газовой фазе"}, [this] { rgHim_5Click(); });
     direction.ItemIndex = 0;
     direction.Persistent = false; // every start is from the gas to water
-    AddInput(kPressure, "Рабочее давление", "Pраб", "атм.", change(kPressure)).Typing = ed_39_1KeyPress;
+    TPageComponent& pressure = AddInput(kPressure, "Рабочее давление", "Pраб", "атм.", change(kPressure));
+    pressure.Typing = ed_39_1KeyPress;
+    pressure.Range = AtLeast(0);
     AddInput(kTemperature, "Температура", "t", "\\0C", change(kTemperature)).Typing = ed_39_1KeyPress;
 
     Add(kConcCaption, TComponentKind::Label, TComponentRole::Other);
     Add(kConcUnit, TComponentKind::Label, TComponentRole::Other);
     for (const THenryGas& gas : kHenryGases)
-        AddInput(gas.Conc, "Концентрация", gas.Formula, "", change(gas.Conc));
+        AddInput(gas.Conc, "Концентрация", gas.Formula, "", change(gas.Conc)).Range = AtLeast(0);
     for (const THenryGas& gas : kHenryGases)
-        AddInput(gas.Fraction, "Мольная доля", gas.Formula, "моль. доли", change(gas.Fraction));
+        AddInput(gas.Fraction, "Мольная доля", gas.Formula, "моль. доли", change(gas.Fraction)).Range =
+            Between(0, 1);
     Add(kResultCaption, TComponentKind::Label, TComponentRole::Other);
     Add(kResultUnit, TComponentKind::Label, TComponentRole::Other);
     for (const THenryGas& gas : kHenryGases) AddResult(gas.Result, "Концентрация", gas.Formula, "");
@@ -178,8 +181,17 @@ void THenryPage::ed_h2s_CChange(std::string_view sender) {
     } else if (!master) {
         ok = CheckValue(sender) && ok;
     }
+    // A gas entry holding a number outside its range is not computed with, whichever entry changed.
+    std::string outside = RangeError({kPressure, kTemperature});
+    for (const THenryGas& gas : kHenryGases)
+        for (const char* name : {gas.Conc, gas.Fraction}) {
+            long double value = 0;
+            if (!DecEditValue(Text(name), value) || CheckRange(name, value)) continue;
+            ok = false;
+            if (outside.empty()) outside = Component(name).RangeError;
+        }
     if (!ok) {
-        SetText(kStatus, TextByKey("dzcalc145"));
+        SetText(kStatus, outside.empty() ? TextByKey("dzcalc145") : outside);
         return;
     }
     SetText(kStatus, "");
@@ -208,7 +220,16 @@ void THenryPage::btnHim_5_CalcClick(std::string_view sender) {
             std::string conc = Text(gas.Conc);
             std::string fraction = Text(gas.Fraction);
             if (sender == gas.Conc) {
-                fraction = FractionText(FractionOfWaterConc(EditNumber(conc), gas.M, h[g], p));
+                const double y = FractionOfWaterConc(EditNumber(conc), gas.M, h[g], p);
+                fraction = FractionText(y);
+                // More gas in the water than the whole pressure can hold: the concentration is refused.
+                if (!Component(gas.Fraction).Range.Contains(y)) {
+                    RefuseValue(gas.Conc,
+                                OutOfRangeMessage(Caption(gas.Fraction) + " = " + DecEditShownText(fraction),
+                                                  Component(gas.Fraction).Range));
+                    SetText(kStatus, Component(gas.Conc).RangeError);
+                    return;
+                }
                 writes.emplace_back(gas.Fraction, fraction);
             } else if ((master || sender == gas.Fraction) && !Blank(fraction)) {
                 conc = FmtFixed4(WaterConcFromFraction(EditNumber(fraction), gas.M, h[g], p));

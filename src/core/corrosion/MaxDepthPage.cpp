@@ -67,6 +67,25 @@ std::string ForecastDate(int year, int month, int day, double years) {
     return DateText(year, month, day);
 }
 
+// The first thickness or reading below 0, named with its area; empty when there is none.
+std::string ReadingsRangeError(const std::vector<TDepthRecord>& records) {
+    // A reading of -2 in a 10 mm wall would be a depth of 12 mm.
+    const TValueRange thickness = AtLeast(0);
+    auto refused = [&](std::size_t record, const std::string& what) {
+        return OutOfRangeMessage(TextByKey("dzcalcMgrArea") + " " + std::to_string(record + 1) + ", " + what,
+                                 thickness);
+    };
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        const TDepthRecord& record = records[r];
+        if (record.Thickness && !thickness.Contains(*record.Thickness))
+            return refused(r, Ru("толщина стенки"));
+        for (std::size_t j = 0; j < record.Readings.size(); ++j)
+            if (record.Readings[j] && !thickness.Contains(*record.Readings[j]))
+                return refused(r, Ru("замер ") + ReadingField(static_cast<int>(j) + 1));
+    }
+    return {};
+}
+
 } // namespace
 
 std::vector<double> AreaExtremes(const std::vector<TDepthRecord>& records, double wall) {
@@ -236,9 +255,14 @@ TMGRFrame::TMGRFrame() {
     table_.OnCalcFields = [](TZeltaMemoryData& data) { data.Fields(0).SetAsInteger(data.RecNo()); };
     table_.Open();
 
-    AddInput(kSectionLength, "Длина однородного участка L, м", "", "", [this] { edData1Change(); });
-    AddInput(kAreaLength, "Длина единичной площадки l, м ", "", "", [this] { edData1Change(); });
-    AddInput(kWall, "Толщина стенки трубопровода по паспорту, мм", "", "", [this] { edData1Change(); });
+    // The logarithm of L/l and the cap at 1.15·t need lengths and a wall above zero (and L > l, below).
+    AddInput(kSectionLength, "Длина однородного участка L, м", "", "", [this] { edData1Change(); }).Range =
+        Above(0);
+    AddInput(kAreaLength, "Длина единичной площадки l, м ", "", "", [this] { edData1Change(); }).Range =
+        Above(0);
+    AddInput(kWall, "Толщина стенки трубопровода по паспорту, мм", "", "", [this] {
+        edData1Change();
+    }).Range = Above(0);
     AddDateEdit(kCommissioned, "Дата ввода объекта ДД.ММ.ГГГГ", [this] { CheckDate(kCommissioned); });
     AddDateEdit(kSurveyed, "Дата толщинометрии ДД.ММ.ГГГГ", [this] { CheckDate(kSurveyed); });
     for (const char* name : {kSectionLength, kAreaLength, kWall, kCommissioned, kSurveyed})
@@ -283,7 +307,17 @@ TMGRFrame::TMGRFrame() {
 }
 
 void TMGRFrame::edData1Change() {
-    CheckEdits({kSectionLength, kAreaLength, kWall});
+    CheckLengths();
+}
+
+bool TMGRFrame::CheckLengths() {
+    const bool numbers = CheckEdits({kSectionLength, kAreaLength, kWall});
+    // A section shorter than its unit area gives a negative depth and a forecast before the survey.
+    if (Component(kSectionLength).Invalid || Component(kAreaLength).Invalid ||
+        Value(kSectionLength) > Value(kAreaLength))
+        return numbers;
+    for (const char* name : {kSectionLength, kAreaLength}) RefuseValue(name, TextByKey("dzcalcMgrSection"));
+    return false;
 }
 
 void TMGRFrame::Button1Click() {
@@ -317,7 +351,10 @@ std::vector<TDepthRecord> TMGRFrame::Records() {
 
 void TMGRFrame::Calculate() {
     table_.CheckBrowseMode();
-    if (!CheckEdits({kSectionLength, kAreaLength, kWall})) {
+    if (!CheckLengths()) {
+        // Text that is no number is only marked; a number out of its range is told as well.
+        if (const std::string message = RangeError({kSectionLength, kAreaLength, kWall}); !message.empty())
+            ShowMessage(message);
         for (const char* name : {kSectionLength, kAreaLength, kWall})
             if (Component(name).Invalid) {
                 SetFocus(name);
@@ -328,11 +365,6 @@ void TMGRFrame::Calculate() {
     const double sectionLength = EditNumber(Text(kSectionLength));
     const double areaLength = EditNumber(Text(kAreaLength));
     const double wall = EditNumber(Text(kWall));
-    // The logarithm of L/l and the cap at 1.15·t need lengths and a wall above zero.
-    if (!(sectionLength > 0) || !(areaLength > 0) || !(wall > 0)) {
-        ShowMessage(TextByKey("dzcalcMgrLengths"));
-        return;
-    }
     int y1 = 0, m1 = 0, d1 = 0, y2 = 0, m2 = 0, d2 = 0;
     if (!ReadDate(kCommissioned, "dzcalcMgrBadStart", y1, m1, d1)) return;
     if (!ReadDate(kSurveyed, "dzcalcMgrBadSurvey", y2, m2, d2)) return;
@@ -349,7 +381,12 @@ void TMGRFrame::Calculate() {
     in.AreaLength = areaLength;
     in.Wall = wall;
     in.Months = months;
-    in.Extremes = AreaExtremes(Records(), wall);
+    const std::vector<TDepthRecord> records = Records();
+    if (const std::string message = ReadingsRangeError(records); !message.empty()) {
+        ShowMessage(message);
+        return;
+    }
+    in.Extremes = AreaExtremes(records, wall);
     const int n = static_cast<int>(in.Extremes.size());
     if (n < 4) {
         ShowMessage(TextByKey("dzcalc179"));

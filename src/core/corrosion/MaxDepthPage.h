@@ -143,6 +143,8 @@ private:
     std::vector<TDepthRecord> Records();
     // Reads a date edit; on failure shows `message`, focuses the edit and returns false.
     bool ReadDate(std::string_view name, const char* messageKey, int& year, int& month, int& day);
+    // L, l and t as numbers above 0 with L > l; what is not is marked.
+    bool CheckLengths();
 
     TZeltaMemoryData table_;
 };

@@ -29,9 +29,11 @@ private:
 TGasHydratesPage::TGasHydratesPage() {
     using namespace hydrates;
     const TPageHandler change = [this] { edGaz1_PrabChange(); };
-    AddInput(kPressure, "Давление раб.", "P", "кг/см#u2#", change);
+    // A pressure of 0 has a message of its own (CalcGidratov); a negative one, or a negative salt
+    // content, would only give a negative water content.
+    AddInput(kPressure, "Давление раб.", "P", "кг/см#u2#", change).Range = AtLeast(0);
     AddInput(kTemperature, "Температура раб.", "t", "\\0C", change);
-    AddInput(kSalt, "Содержание солей", "", "мг/л", change);
+    AddInput(kSalt, "Содержание солей", "", "мг/л", change).Range = AtLeast(0);
     AddInput(kDensity, "Плотность газа в н.у.", "", "кг/м#u3#", [this] { edGaz1_RoChange(); });
     // The relative density is not kept: the restored density writes it.
     AddInput(kRelDensity, "Относительная плотность по возд.", "", "", [this] {
@@ -101,7 +103,11 @@ void TGasHydratesPage::edGaz1_dRoExit(std::string_view sender) {
 
 void TGasHydratesPage::Gaz1_Calculate() {
     using namespace hydrates;
-    if (!CheckEdits({kPressure, kTemperature, kSalt, kDensity})) return;
+    if (!CheckEdits({kPressure, kTemperature, kSalt, kDensity})) {
+        // A number out of its range is told; text that is no number is only marked.
+        SetText(kStatus, RangeError({kPressure, kTemperature, kSalt, kDensity}));
+        return;
+    }
     TzmRaschetGidratov r;
     r.P = EditNumber(Text(kPressure)) * kKgfCm2ToMpa;
     r.T = EditNumber(Text(kTemperature)) + kZeroCelsius;

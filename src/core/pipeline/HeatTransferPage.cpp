@@ -39,12 +39,13 @@ THeatTransferPage::THeatTransferPage() {
     AddInput(kDiameter, "Внутренний диаметр", "Dвн", "м", change);
     AddInput(kFlow, "Расход рабочей смеси", "Qсмеси", "м#u3#/сек", change);
     AddInput(kDensity, "Плотность эмульсии", "Pэм", "кг/м#u3#", change);
-    AddInput(kWaterCut, "Обводненность смеси", "Vсмеси", "%", change);
+    AddInput(kWaterCut, "Обводненность смеси", "Vсмеси", "%", change).Range = Between(0, 100);
     AddInput(kOilHeatCapacity, "Теплоемкость нефти", "Cнефти", "Дж/кг·град", change);
     for (const TPageComponent& c : Components()) Get(c.Name).Typing = ed_39_1KeyPress;
     // The options keep fis_3_1 to fis_3_11, the two results among them.
     AddResult(kMixHeatCapacity, "Теплоемкость смеси", "Cсмеси", "Дж/кг·град").Persistent = true;
     AddResult(kCoefficient, "Коэффициент теплопередачи", "Kтепл", "Вт/м#u2#·град").Persistent = true;
+    AddStatus(kStatus).ErrorFont = true;
 }
 
 void THeatTransferPage::fis_3_1Change() {
@@ -54,8 +55,11 @@ void THeatTransferPage::fis_3_1Change() {
 void THeatTransferPage::fis_3_Calculate() {
     using namespace heat;
     const std::string error = TextByKey("dzcalc121");
-    if (!CheckEdits({kEndTemp, kGroundTemp, kStartTemp, kDiameter, kFlow, kDensity, kLength, kWaterCut,
-                     kOilHeatCapacity})) {
+    const std::initializer_list<std::string_view> inputs = {
+        kEndTemp, kGroundTemp, kStartTemp, kDiameter, kFlow, kDensity, kLength, kWaterCut, kOilHeatCapacity};
+    const bool numbers = CheckEdits(inputs);
+    SetText(kStatus, RangeError(inputs));
+    if (!numbers) {
         SetText(kCoefficient, error);
         return;
     }

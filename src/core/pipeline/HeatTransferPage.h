@@ -21,6 +21,7 @@ inline constexpr char kWaterCut[] = "fis_3_10";
 inline constexpr char kOilHeatCapacity[] = "fis_3_11";
 inline constexpr char kMixHeatCapacity[] = "fis_3_7"; // result
 inline constexpr char kCoefficient[] = "fis_3_9";     // result
+inline constexpr char kStatus[] = "lbFis3_Status";    // an entry out of its range
 } // namespace heat
 
 // Specific heat of water, J/(kg·K).

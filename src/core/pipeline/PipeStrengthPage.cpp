@@ -132,7 +132,10 @@ TPipeStrengthPage::TPipeStrengthPage(std::optional<TMetals> metals) {
             AddInput(e.Name, e.Label, e.Symbol, e.Unit, [this, sender] { fis_2_r1Change(sender); });
         c.Text = "0";
         c.Typing = fis_2_r1KeyPress;
+        // Strengths, the pressure and the wall below 0 mean nothing.
+        if (sender != strength::kAlpha && sender != strength::kDiameter) c.Range = AtLeast(0);
     }
+    AddStatus(strength::kStatus).ErrorFont = true;
     for (const char* name : {"fis_2_4", "fis_2_5"}) {
         const std::string sender = name;
         Get(name).OnEnter = [this, sender] { fis_2_4Enter(sender); };
@@ -231,7 +234,9 @@ void TPipeStrengthPage::fis_2_Calculate(std::string_view sender) {
     if (input_.empty()) return;
     // Only the input of the pressure and wall pair is checked: the result may hold "ошибка" from the
     // last run, which must not keep the page in error.
-    if (!CheckEdits({"fis_2_r1", "fis_2_r2", "fis_2_3", input_, "fis_2_Alpha"})) {
+    const bool numbers = CheckEdits({"fis_2_r1", "fis_2_r2", "fis_2_3", input_, "fis_2_Alpha"});
+    SetText(strength::kStatus, RangeError({"fis_2_r1", "fis_2_r2", "fis_2_3", input_, "fis_2_Alpha"}));
+    if (!numbers) {
         ShowError();
         return;
     }

@@ -23,6 +23,7 @@ inline constexpr char kR2[] = "fis_2_r2";
 inline constexpr char kDiameter[] = "fis_2_3";
 inline constexpr char kPressure[] = "fis_2_4"; // the input or the result, with the wall
 inline constexpr char kWall[] = "fis_2_5";
+inline constexpr char kStatus[] = "lbFis2_Status"; // an entry out of its range
 } // namespace strength
 
 // The wall in mm that carries the internal pressure `value` kgf/cm² (pressureIn), or the pressure in

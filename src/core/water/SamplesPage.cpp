@@ -19,11 +19,20 @@ namespace {
 
 using namespace samples;
 
+// What a field may hold where a value outside has no meaning.
+enum class TSampleRange {
+    Any,
+    NonNegative, // pressures, concentrations and contents, the ionic strength
+    Percent,     // the water cut
+    Fraction     // the mole fraction of CO2 in the gas
+};
+
 struct TSampleField {
     const char* Name;
     TFieldType Type;
     const char* Label;
     int Width;
+    TSampleRange Range = TSampleRange::Any;
 };
 
 constexpr TSampleField kSampleFields[kFields] = {
@@ -31,30 +40,53 @@ constexpr TSampleField kSampleFields[kFields] = {
     {"NeftProv", TFieldType::Integer, "Нефте- промы- сел", 5},
     {"Kust", TFieldType::String, "Куст (сборный узел)", 7},
     {"Skv", TFieldType::String, "Скважина (место отбора)", 7},
-    {"Obv", TFieldType::Float, "Обвод- нен- ность", 5},
+    {"Obv", TFieldType::Float, "Обвод- нен- ность", 5, TSampleRange::Percent},
     {"temp_rab", TFieldType::Float, "Темпера- тура рабочая", 7},
     {"temp_izm", TFieldType::Float, "Темпера- тура измерения", 8},
-    {"Prab", TFieldType::Float, "Давление рабочее, атм", 7},
-    {"Pizm", TFieldType::Float, "Давление измерения, атм", 9},
+    {"Prab", TFieldType::Float, "Давление рабочее, атм", 7, TSampleRange::NonNegative},
+    {"Pizm", TFieldType::Float, "Давление измерения, атм", 9, TSampleRange::NonNegative},
     {"Plotn", TFieldType::Float, "Плот ность", 5},
-    {"Cl", TFieldType::Float, "Ионный состав воды, мг/дм3|Cl", 5},
-    {"HCO3", TFieldType::Float, "Ионный состав воды, мг/дм3|HCO3", 5},
-    {"SO4", TFieldType::Float, "Ионный состав воды, мг/дм3|SO4", 5},
-    {"Ca", TFieldType::Float, "Ионный состав воды, мг/дм3|Ca", 5},
-    {"Mg", TFieldType::Float, "Ионный состав воды, мг/дм3|Mg", 5},
-    {"NaK", TFieldType::Float, "Ионный состав воды, мг/дм3|Na+K", 6},
-    {"CO2w", TFieldType::Float, "Концент- рация CO2 в воде", 8},
-    {"CO2g", TFieldType::Float, "Концент- рация CO2 в газе", 9},
+    {"Cl", TFieldType::Float, "Ионный состав воды, мг/дм3|Cl", 5, TSampleRange::NonNegative},
+    {"HCO3", TFieldType::Float, "Ионный состав воды, мг/дм3|HCO3", 5, TSampleRange::NonNegative},
+    {"SO4", TFieldType::Float, "Ионный состав воды, мг/дм3|SO4", 5, TSampleRange::NonNegative},
+    {"Ca", TFieldType::Float, "Ионный состав воды, мг/дм3|Ca", 5, TSampleRange::NonNegative},
+    {"Mg", TFieldType::Float, "Ионный состав воды, мг/дм3|Mg", 5, TSampleRange::NonNegative},
+    {"NaK", TFieldType::Float, "Ионный состав воды, мг/дм3|Na+K", 6, TSampleRange::NonNegative},
+    {"CO2w", TFieldType::Float, "Концент- рация CO2 в воде", 8, TSampleRange::NonNegative},
+    {"CO2g", TFieldType::Float, "Концент- рация CO2 в газе", 9, TSampleRange::Fraction},
     {"pHizm", TFieldType::Float, "pHизм", 5},
     {"pHrab", TFieldType::Float, "pHраб", 6},
-    {"miner", TFieldType::Float, "Минера лизация", 7},
-    {"ObsJest", TFieldType::Float, "Общая жесткость", 8},
-    {"IonPower", TFieldType::Float, "Ионная сила", 6},
+    {"miner", TFieldType::Float, "Минера лизация", 7, TSampleRange::NonNegative},
+    {"ObsJest", TFieldType::Float, "Общая жесткость", 8, TSampleRange::NonNegative},
+    {"IonPower", TFieldType::Float, "Ионная сила", 6, TSampleRange::NonNegative},
     {"PokStab", TFieldType::Float, "Показатель стабильности по РД СибНИИНП", 10},
     {"IndNas1", TFieldType::Float, "Индекс насыщения (трехфазный поток)", 10},
     {"IndNas2", TFieldType::Float, "Индекс насыщения (двухфазный поток)", 10},
     {"IndNas3", TFieldType::Float, "Индекс насыщения (при наличии pH)", 10},
 };
+
+std::optional<TValueRange> SampleRange(const TSampleField& column) {
+    switch (column.Range) {
+    case TSampleRange::NonNegative:
+        return AtLeast(0);
+    case TSampleRange::Percent:
+        return Between(0, 100);
+    case TSampleRange::Fraction:
+        return Between(0, 1);
+    case TSampleRange::Any:
+        break;
+    }
+    return std::nullopt;
+}
+
+// A field's title as a message names it: the own title of a two-level one, the words a narrow column
+// splits ("Обвод- нен- ность") joined again.
+std::string SampleCaption(int field) {
+    std::string label = Ru(kSampleFields[field].Label);
+    if (const std::size_t bar = label.find('|'); bar != std::string::npos) label.erase(0, bar + 1);
+    for (std::size_t at; (at = label.find("- ")) != std::string::npos;) label.erase(at, 2);
+    return label;
+}
 
 // A cell as its field holds it; none for an empty cell. Throws EZeltaError for a cell that does not fit.
 // The text fields' size: the well and cluster names.
@@ -70,9 +102,9 @@ std::optional<TFieldValue> CellValue(const TSampleField& column, const std::stri
     while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
     while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
     if (text.empty()) return std::nullopt;
+    const std::string where = Ru("Файл проб, строка ") + std::to_string(line) + Ru(", поле ") + column.Name;
     auto fail = [&](const char* what) -> std::optional<TFieldValue> {
-        throw EZeltaError(Ru("Файл проб, строка ") + std::to_string(line) + Ru(", поле ") + column.Name +
-                          ": " + Ru(what) + QuotedForMessage(text));
+        throw EZeltaError(where + ": " + Ru(what) + QuotedForMessage(text));
     };
     if (column.Type == TFieldType::Integer) {
         int value = 0;
@@ -83,6 +115,8 @@ std::optional<TFieldValue> CellValue(const TSampleField& column, const std::stri
     try {
         const double value = StrToFloatLoose(text);
         if (!std::isfinite(value)) return fail("не число: ");
+        if (const std::optional<TValueRange> range = SampleRange(column); range && !range->Contains(value))
+            throw EZeltaError(OutOfRangeMessage(where, *range));
         return TFieldValue(value);
     } catch (const EConvertError&) {
         return fail("не число: ");
@@ -146,6 +180,13 @@ TSolCsvPage::TSolCsvPage() {
                               f >= kFirstComputed ? TFieldKind::Calculated : TFieldKind::Data);
         field.SetDisplayLabel(Ru(column.Label));
         field.SetDisplayWidth(column.Width);
+        if (const std::optional<TValueRange> range = SampleRange(column)) {
+            // A value typed into the grid is refused as a file's would be.
+            field.OnValidate = [range = *range, caption = SampleCaption(f)](TField& self) {
+                if (!self.IsNull() && !range.Contains(self.AsFloat()))
+                    throw EZeltaError(OutOfRangeMessage(caption, range));
+            };
+        }
         if (f >= kFirstComputed) {
             // The stability index to 8 significant digits, the saturation indices to 6.
             const int precision = f == kFirstComputed ? 8 : 6;
@@ -211,6 +252,11 @@ void TSolCsvPage::sol_csvCalcFields(TZeltaMemoryData& data) {
         PHrab
     };
     enum { IonPower = 22, PokStab, IndNas1, IndNas2, IndNas3 };
+    // A row with none of the sample's data (a row just added, or only its names) has no indicators: from
+    // zeros they would be numbers about no water at all.
+    bool anyData = false;
+    for (int f = Obv; f <= IonPower && !anyData; ++f) anyData = !data.Fields(f).IsNull();
+    if (!anyData) return;
     static_assert(std::string_view(kSampleFields[Obv].Name) == "Obv" &&
                   std::string_view(kSampleFields[PHrab].Name) == "pHrab" &&
                   std::string_view(kSampleFields[CO2g].Name) == "CO2g" &&

@@ -8,13 +8,15 @@ namespace zc {
 TCarbonatiPage::TCarbonatiPage() {
     using namespace scaling;
     const TPageHandler change = [this] { ed_him6_dChange(); };
-    AddInput(kWaterCut, "Обводненность, W:", "", "%", change);
+    AddInput(kWaterCut, "Обводненность, W:", "", "%", change).Range = Between(0, 100);
     AddInput(kWorkTemp, "Темп-ра рабочей среды во время отбора пробы -", "tраб\\О", "\\0C", change);
     AddInput(kMeasureTemp, "Темп-ра при которой производятся измерения pH", "tизм\\О", "\\0C", change);
     AddInput(kMeasuredPH, "Измеренное значение pH -", "pHизм", "", change);
-    AddInput(kWorkPressure, "Рабочее давление,", "Pраб", "атм", change);
-    AddInput(kMeasurePressure, "Давление, при котором ведутся измерения", "Pизм", "атм", change);
-    for (const TScalingIon& ion : kIons) AddInput(ion.Conc, "C, концентрация", ion.Formula, "мг/л", change);
+    AddInput(kWorkPressure, "Рабочее давление,", "Pраб", "атм", change).Range = AtLeast(0);
+    AddInput(kMeasurePressure, "Давление, при котором ведутся измерения", "Pизм", "атм", change).Range =
+        AtLeast(0);
+    for (const TScalingIon& ion : kIons)
+        AddInput(ion.Conc, "C, концентрация", ion.Formula, "мг/л", change).Range = AtLeast(0);
     AddInput(kDensity, "Плотность раствора, p,", "", "кг/м#u3#", change);
     for (const TPageComponent& c : Components()) Get(c.Name).Typing = ed_39_1KeyPress;
 
@@ -49,6 +51,7 @@ TCarbonatiPage::TCarbonatiPage() {
     AddResult(kLgD, "ПС", "", "");
     AddResult(kSaturation, "Степень насыщения", "", "");
     AddResult(kCaSO4Amount, "Кол-во выпадающего сульфата кальция", "", "мг/л");
+    AddStatus(kStatus).ErrorFont = true;
 }
 
 void TCarbonatiPage::ed_him6_dChange() {
@@ -57,11 +60,15 @@ void TCarbonatiPage::ed_him6_dChange() {
 
 void TCarbonatiPage::CalcCarbonati() {
     using namespace scaling;
-    // Every entry is checked (and marked when it holds no number) before anything is computed.
-    if (!CheckEdits({kWaterCut, kWorkTemp, kMeasureTemp, kMeasuredPH, kWorkPressure, kMeasurePressure,
-                     kIons[iCa].Conc, kIons[iMg].Conc, kIons[iHCO3].Conc, kIons[iCl].Conc, kIons[iSO4].Conc,
-                     kIons[iNa].Conc, kIons[iBa].Conc, kIons[iSr].Conc, kDensity}))
-        return;
+    // Every entry is checked (and marked when it holds no number or one out of its range) before
+    // anything is computed; the first out of its range is told.
+    const std::initializer_list<std::string_view> inputs = {
+        kWaterCut,        kWorkTemp,       kMeasureTemp,    kMeasuredPH,       kWorkPressure,
+        kMeasurePressure, kIons[iCa].Conc, kIons[iMg].Conc, kIons[iHCO3].Conc, kIons[iCl].Conc,
+        kIons[iSO4].Conc, kIons[iNa].Conc, kIons[iBa].Conc, kIons[iSr].Conc,   kDensity};
+    const bool numbers = CheckEdits(inputs);
+    SetText(kStatus, RangeError(inputs));
+    if (!numbers) return;
     TSolHimStruct r;
     r.W = EditNumber(Text(kWaterCut));
     r.tw = EditNumber(Text(kWorkTemp));

@@ -19,6 +19,7 @@ inline constexpr char kMeasuredPH[] = "ed_39_4";
 inline constexpr char kWorkPressure[] = "ed_39_5";
 inline constexpr char kMeasurePressure[] = "ed_39_5a";
 inline constexpr char kDensity[] = "ed_39_7";
+inline constexpr char kStatus[] = "lb39_Status"; // an entry out of its range
 // Results.
 inline constexpr char kIonicStrength[] = "rs_39_11";
 inline constexpr char kPK1Work[] = "rs_39_1";

@@ -1,5 +1,6 @@
 #include "water/WaterModelPage.h"
 
+#include "app/DecEditRules.h"
 #include "common/CheckedMath.h"
 #include "common/Errors.h"
 #include "common/Files.h"
@@ -23,6 +24,7 @@ TWaterModelPage::TWaterModelPage() {
             TPageComponent& c =
                 AddInput(name, "", ion.Formula, name == ion.MgEdit ? "мг/л" : "мг-экв/л", nullptr);
             c.Text = "0";
+            c.Range = AtLeast(0);
             c.OnChange = [this, name] { TransChange(name); };
         }
         transItems_.push_back({ion.MgEdit, ion.EqEdit, equivalents[static_cast<std::size_t>(i)]});
@@ -43,6 +45,7 @@ TWaterModelPage::TWaterModelPage() {
     AddResult(kRatio2, "", "(N Na+ - N Cl-) / N SO4\\2-", "");
     AddResult(kRatio3, "", "(N Cl- - N Na+) / N Mg\\2+", "");
     AddResult(kWaterType, "Тип воды по Сулину В.А. ", "", "");
+    AddStatus(kStatus);
 
     TFileRequest report;
     report.Save = true;
@@ -88,7 +91,15 @@ void TWaterModelPage::CalcWaterModel() {
         all = CheckValue(ion.MgEdit) && all;
         all = CheckValue(ion.EqEdit) && all;
     }
-    if (!all) return;
+    if (!all) {
+        // A negative content is told; text that is no number is marked.
+        std::string outside;
+        for (const TWaterIonRow& ion : kIons)
+            for (const char* name : {ion.MgEdit, ion.EqEdit})
+                if (outside.empty()) outside = Component(name).RangeError;
+        SetText(kStatus, outside);
+        return;
+    }
     TWaterModel m;
     for (int i = 0; i < kWaterIons; ++i) {
         const TWaterIonRow& ion = kIons[static_cast<std::size_t>(i)];
@@ -124,6 +135,13 @@ void TWaterModelPage::CalcWaterModel() {
     SetText(kRatio2, ratio(m.R2));
     SetText(kRatio3, ratio(m.R3));
     SetText(kWaterType, m.WaterType);
+    // More cations than anions leave a negative sodium by the balance, and with it a negative NaCl: shown
+    // as computed, for they are the imbalance itself, and said to be so.
+    const std::string excess = FmtFixed2(-static_cast<long double>(m.NaEq));
+    SetText(kStatus, FmtFixed2(m.NaEq).starts_with('-')
+                         ? TextByKey("dzcalcWaterImbalance1") + DecEditShownText(excess) +
+                               TextByKey("dzcalcWaterImbalance2")
+                         : std::string());
 }
 
 void TWaterModelPage::btnWordExportClick() {

@@ -62,6 +62,8 @@ inline constexpr char kRatio2[] = "edMiner9";  // (N Na+ - N Cl-) / N SO4 2-
 inline constexpr char kRatio3[] = "edMiner10"; // (N Cl- - N Na+) / N Mg 2+
 inline constexpr char kWaterType[] = "edSulin";
 inline constexpr char kExport[] = "btnWordExport";
+// Why the model was not recomputed (an entry out of its range), or that the analysis is out of balance.
+inline constexpr char kStatus[] = "lbSvStatus";
 
 // A salt of the model with its formula pieces (the salt, and the water of a crystal hydrate).
 struct TWaterSaltRow {
@@ -101,8 +103,8 @@ public:
     const TTransItem* FindTransItem(std::string_view edit) const;
     // The change of an entry: its partner follows (unless it holds no number), then the model.
     void TransChange(std::string_view sender);
-    // Reads the fourteen entries; once all hold numbers computes the model, keeps it and writes every
-    // result. Otherwise the previous results and model stay.
+    // Reads the fourteen entries; once all hold numbers of at least 0 computes the model, keeps it and
+    // writes every result. Otherwise the previous results and model stay.
     void CalcWaterModel();
     // The model of the last recompute that succeeded.
     const TWaterModel& Model() const { return model_; }

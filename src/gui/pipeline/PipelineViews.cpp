@@ -25,6 +25,7 @@ THeatTransferView::THeatTransferView(THeatTransferPage& model, QWidget* parent) 
     grid->addWidget(Rule(page), row++, 0, 1, 4);
     for (const char* name : {kMixHeatCapacity, kCoefficient})
         AddComponentRow(grid, row++, page, model.Component(name));
+    grid->addWidget(StatusLabel(page, kStatus), row++, 0, 1, 5);
     grid->setColumnStretch(4, 1);
     grid->setRowStretch(row, 1);
     FinishPageView(this, page, model);
@@ -116,6 +117,7 @@ TPipeStrengthView::TPipeStrengthView(TPipeStrengthPage& model, QWidget* parent) 
         AddComponentRow(grid, row++, page, model.Component(name))
             ->setToolTip(QRu("Вводится поле с белым фоном, в голубом - результат; щелчок по голубому полю "
                              "меняет их местами"));
+    grid->addWidget(StatusLabel(page, kStatus), row++, 0, 1, 5);
     grid->setColumnStretch(4, 1);
     grid->setRowStretch(row, 1);
     FinishPageView(this, page, model);

@@ -229,6 +229,7 @@ TCarbonatiView::TCarbonatiView(TCarbonatiPage& model, QWidget* parent) : QScroll
     solution->addWidget(DecEdit(page, kIonicStrength));
     solution->addStretch(1);
     column->addLayout(solution);
+    column->addWidget(StatusLabel(page, kStatus));
 
     auto* results = new QTabWidget(page);
     results->setObjectName(QStringLiteral("pcCarbonati"));

@@ -224,6 +224,7 @@ TWaterModelView::TWaterModelView(TWaterModelPage& model, QWidget* parent) : QScr
     columns->addLayout(sulin);
     columns->addStretch(1);
     column->addLayout(columns);
+    column->addWidget(StatusLabel(page, kStatus));
     column->addStretch(1);
     FinishPageView(this, page, model);
 

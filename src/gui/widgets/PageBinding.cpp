@@ -38,6 +38,19 @@ void SetTextColor(QWidget* w, QPalette::ColorRole role, bool error) {
     w->setPalette(p);
 }
 
+// Why an entry is marked, at hand where the mark is: its tooltip while the number is out of range (the
+// tooltip it had before comes back after).
+void ShowRangeError(QWidget* w, const std::string& error) {
+    static const char* const kOwnTip = "zcOwnToolTip";
+    if (!error.empty()) {
+        if (!w->property(kOwnTip).isValid()) w->setProperty(kOwnTip, w->toolTip());
+        w->setToolTip(Qs(error));
+    } else if (const QVariant own = w->property(kOwnTip); own.isValid()) {
+        w->setToolTip(own.toString());
+        w->setProperty(kOwnTip, QVariant());
+    }
+}
+
 class TDecEditAdapter : public TWidgetAdapter {
 public:
     bool Accepts(TComponentKind kind) const override { return kind == TComponentKind::DecimalEdit; }
@@ -67,6 +80,7 @@ public:
                                       : ColorFromBgr(kDecEditResultColor));
             // Tab reaches it too; it becomes the input only when clicked or typed into (eventFilter).
             dec->setFocusPolicy(Qt::StrongFocus);
+            ShowRangeError(dec, c.RangeError);
         }
         SetTextColor(dec, QPalette::Text, c.ErrorFont);
     }

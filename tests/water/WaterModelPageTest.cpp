@@ -392,13 +392,13 @@ TEST(WaterModelPage, FaultsAreMessages) {
     page.Enter("sv_a1_1", "0");
     // A conversion that overflows: 1e307 * 35.42.
     page.Enter("sv_a1_2", "1e307");
-    EXPECT_EQ(page.TakeMessages(), std::vector<std::string>{Ru("переполнение")});
+    EXPECT_EQ(page.TakeMessages(), std::vector<std::string>{Ru("переполнение: Cl-, мг-экв/л = 1e307")});
     EXPECT_EQ(page.Text("sv_a1_1"), "0");
     EXPECT_EQ(Shown(page), before);
     page.Enter("sv_a1_2", "0");
     // A model that overflows: the sulfate of 1.7e308 mg/l makes 71 * 3.5e306 mg/l of Na2SO4.
     page.Enter("sv_a4_1", "1.7e308");
-    EXPECT_EQ(page.TakeMessages(), std::vector<std::string>{Ru("переполнение")});
+    EXPECT_EQ(page.TakeMessages(), std::vector<std::string>{Ru("переполнение: SO4^2-, мг/л = 1.7e308")});
     EXPECT_EQ(Shown(page), before);
     EXPECT_EQ(page.Model().Mg[wiSO4], 0);
 }

@@ -320,12 +320,20 @@ protected:
 private:
     void Notify(TPageEvent event, const std::string& name);
     void RaiseChange(TPageComponent& c);
-    // Runs a user action; an EZeltaError from a handler becomes a message.
-    void AtBoundary(const std::function<void()>& action);
+    // Runs a user action that `origin` (a component's name, or empty) started; an EZeltaError from a
+    // handler becomes a message, an arithmetic fault's naming the entries it came from. False when the
+    // action ended in an error.
+    bool AtBoundary(const std::function<void()>& action, std::string_view origin = {});
+    // What an arithmetic fault is told with: the entries changed since results were last written.
+    std::string FaultText(const std::exception& error) const;
 
     std::deque<TPageComponent> components_;
     std::map<std::string, TPageComponent*, std::less<>> byName_;
     std::vector<const TPageComponent*> running_; // handlers under way, innermost last
+    // The entries the user changed since the page last wrote its results, oldest first: where a fault
+    // that ends a computation came from.
+    std::vector<std::string> changed_;
+    bool resultsWritten_ = false; // during a user action: a result was written
     std::string focused_;
     int helpTopic_ = 0;
     std::vector<std::string> messages_;

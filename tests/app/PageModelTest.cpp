@@ -540,7 +540,7 @@ TEST(PageModel, TextGridPrintsItsDataAndTellsEditedCells) {
 }
 
 // A file action asks the view for a name through one seam; a cancel runs nothing, and a failing
-// action is a message, as any handler's failure.
+// action is a message, as any handler's failure, and a failure the caller can tell (zcalc run's status).
 TEST(PageModel, FileActionAsksThroughTheSeam) {
     TProbePage page;
     std::vector<std::string> saved;
@@ -551,7 +551,7 @@ TEST(PageModel, FileActionAsksThroughTheSeam) {
         if (path == "bad") throw EZeltaError("cannot write bad");
         saved.push_back(path);
     });
-    page.ClickFileAction("btnSave");
+    EXPECT_FALSE(page.ClickFileAction("btnSave"));
     EXPECT_EQ(page.TakeMessages().size(), 1u); // nothing to ask: told, not thrown
 
     std::optional<std::string> answer = "out.xls";
@@ -560,17 +560,25 @@ TEST(PageModel, FileActionAsksThroughTheSeam) {
         asked.push_back(r.Save);
         return answer;
     });
-    page.ClickFileAction("btnSave");
-    answer.reset(); // cancelled
-    page.ClickFileAction("btnSave");
+    EXPECT_TRUE(page.ClickFileAction("btnSave"));
+    answer.reset(); // cancelled: no failure
+    EXPECT_TRUE(page.ClickFileAction("btnSave"));
     answer = "bad";
-    page.ClickFileAction("btnSave");
+    EXPECT_FALSE(page.ClickFileAction("btnSave"));
     EXPECT_EQ(asked, (std::vector<bool>{true, true, true}));
     EXPECT_EQ(saved, std::vector<std::string>{"out.xls"});
     EXPECT_EQ(page.TakeMessages(), std::vector<std::string>{"cannot write bad"});
     page.SetEnabled("btnSave", false);
-    page.ClickFileAction("btnSave");
+    EXPECT_FALSE(page.ClickFileAction("btnSave"));
     EXPECT_EQ(asked.size(), 3u);
+
+    // A grid's load tells its failure the same way.
+    page.AddTextGrid("grid", "", 2, 2, 0, 0, [](const std::string& path) {
+        if (path == "bad") throw EZeltaError("line 2: not a number");
+    });
+    EXPECT_TRUE(page.LoadGridFile("grid", "good"));
+    EXPECT_FALSE(page.LoadGridFile("grid", "bad"));
+    EXPECT_EQ(page.TakeMessages(), std::vector<std::string>{"line 2: not a number"});
 }
 
 TEST(PageModel, DateTextsAreCalendarDays) {

@@ -370,16 +370,18 @@ TEST(WaterModelPage, NegativeContentsAreRefused) {
                   Cp1251ToUtf8(page.Caption(name)) + ": значение должно быть не меньше 0");
         EXPECT_EQ(Shown(page), before) << name;
         EXPECT_EQ(page.Model().Eq, model.Eq) << name;
+        EXPECT_FALSE(page.ModelCurrent());
         page.Enter(name, "0");
         EXPECT_FALSE(page.Component(name).Invalid) << name;
         EXPECT_EQ(page.Text(kStatus), "") << name;
+        EXPECT_TRUE(page.ModelCurrent());
     }
     TWaterModelPage page;
     EXPECT_EQ(Cp1251ToUtf8(page.Caption("sv_a4_2")), "SO4^2-, мг-экв/л");
 }
 
-// Absurd entries: a number past the double range, or a model that overflows, is an error message; the
-// previous results stay and nothing infinite is shown.
+// Absurd entries: a number past the double range, or a model that overflows, is an error message naming
+// the entry; the previous results stay and nothing infinite is shown.
 TEST(WaterModelPage, FaultsAreMessages) {
     TWaterModelPage page;
     page.Enter("sv_k2_1", "100");

@@ -410,22 +410,22 @@ void TPageModel::EditCell(std::string_view name, int row, int column, std::strin
     });
 }
 
-void TPageModel::LoadGridFile(std::string_view name, const std::string& path) {
+bool TPageModel::LoadGridFile(std::string_view name, const std::string& path) {
     const TPageComponent& c = Component(name);
     if (c.Kind != TComponentKind::Grid || !c.OnLoadFile)
         throw EZeltaError(Ru("в компонент не загружается файл: ") + c.Name);
     const TFileHandler handler = c.OnLoadFile;
-    AtBoundary([&] { handler(path); });
+    return AtBoundary([&] { handler(path); });
 }
 
-void TPageModel::ClickFileAction(std::string_view name) {
+bool TPageModel::ClickFileAction(std::string_view name) {
     const TPageComponent& c = Component(name);
     if (c.Kind != TComponentKind::FileAction) throw EZeltaError(Ru("не действие с файлом: ") + c.Name);
-    if (!c.Visible || !c.Enabled || !c.OnFile) return;
+    if (!c.Visible || !c.Enabled || !c.OnFile) return false;
     const TFileRequest request = c.Request;
     const TFileHandler handler = c.OnFile;
     const TPageHandler prepare = c.OnClick;
-    AtBoundary([&] {
+    return AtBoundary([&] {
         // The action's own first step, before anything is asked; it stops the action with EAbort.
         if (prepare) prepare();
         if (!fileAsker_) throw EZeltaError(Ru("не задано, где спросить имя файла: ") + c.Name);

@@ -172,11 +172,13 @@ public:
     void EditCell(std::string_view name, int row, int column, std::string_view text);
     // Runs an action of the page at the event boundary (a grid's own editing, say).
     void UserAction(const std::function<void()>& action) { AtBoundary(action); }
-    // Loads a file into a grid as the page's load does (NAME=@FILE on the command line).
-    void LoadGridFile(std::string_view name, const std::string& path);
+    // Loads a file into a grid as the page's load does (NAME=@FILE on the command line). False when the
+    // load failed (the page told why).
+    bool LoadGridFile(std::string_view name, const std::string& path);
     // Clicks a file action: runs its OnClick (which may stop it by EAbort), asks for a file name
-    // through the seam and, unless cancelled, runs the action with it.
-    void ClickFileAction(std::string_view name);
+    // through the seam and, unless cancelled, runs the action with it. False when the action failed or
+    // was stopped (the page told why); a cancelled choice of the file is no failure.
+    bool ClickFileAction(std::string_view name);
     // `owner` marks whose seam it is: ClearFileAsker by another owner leaves it in place.
     void SetFileAsker(TFileAsker asker, const void* owner = nullptr) {
         fileAsker_ = std::move(asker);

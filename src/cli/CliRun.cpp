@@ -25,7 +25,8 @@ const char* kRunUsage = "Использование:\n"
                         "      с нуля; @ФАЙЛ - текст файла UTF-8: многострочное поле получает все\n"
                         "      строки, остальные - первую; @- - стандартный ввод), нажимает кнопки и\n"
                         "      печатает поля страницы строками ИМЯ=текст (перевод строки - \\n), затем\n"
-                        "      сообщения страницы строками message=текст.\n"
+                        "      сообщения страницы строками message=текст. Если файл не загрузился\n"
+                        "      или не записался, следующие аргументы не выполняются, код выхода 1.\n"
                         "  zcalc molweight ФОРМУЛА\n"
                         "      то же, что zcalc run molweight edEnterF=ФОРМУЛА.\n";
 
@@ -196,6 +197,9 @@ int RunOnPage(const TPageInfo& tool, TPageModel* page, const std::vector<std::st
     for (const std::string& arg : args) steps.push_back(ParseStep(*page, arg));
 
     page->UserAction([page] { page->PageActivated(); });
+    // A load or save that fails ends the run there: what follows would work on what is not there, and
+    // its own complaint would hide the failure's.
+    bool failed = false;
     for (const TStep& step : steps) {
         if (!page->Accepts(step.Name)) throw EUsage(Ru("поле сейчас недоступно: ") + step.Name);
         switch (step.Kind) {
@@ -212,13 +216,14 @@ int RunOnPage(const TPageInfo& tool, TPageModel* page, const std::vector<std::st
             page->Click(step.Name);
             break;
         case TStep::Load:
-            page->LoadGridFile(step.Name, step.Value);
+            failed = !page->LoadGridFile(step.Name, step.Value);
             break;
         case TStep::File:
             pendingFile = step.Value;
-            page->ClickFileAction(step.Name);
+            failed = !page->ClickFileAction(step.Name);
             break;
         }
+        if (failed) break;
     }
 
     std::string out;
@@ -228,7 +233,7 @@ int RunOnPage(const TPageInfo& tool, TPageModel* page, const std::vector<std::st
     }
     for (const std::string& message : page->Messages()) out += "message=" + Escaped(message) + "\n";
     Out(out);
-    return 0;
+    return failed ? 1 : 0;
 }
 
 int RunTool(const TPageInfo& tool, const std::vector<std::string>& args, const std::vector<TStep>* given) {

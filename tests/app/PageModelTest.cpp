@@ -1,5 +1,6 @@
 // The page model: change handlers, user actions, decimal edits, focus and the options file.
 #include "app/PageModel.h"
+#include "common/CheckedMath.h"
 #include "common/Errors.h"
 #include "common/Numbers.h"
 #include "common/Text1251.h"
@@ -16,6 +17,7 @@ namespace {
 class TProbePage : public TPageModel {
 public:
     using TPageModel::Add;
+    using TPageModel::AddButton;
     using TPageModel::AddDateEdit;
     using TPageModel::AddFileAction;
     using TPageModel::AddInput;
@@ -335,6 +337,46 @@ TEST(PageModel, CaptionsAreThePlainTextOfLabelSymbolAndUnit) {
     EXPECT_EQ(Cp1251ToUtf8(PlainCaption(Ru("м#u3#/сек, \\0C, #w945#x"))), "м^3/сек, °C, x");
 }
 
+// An arithmetic fault names the entries it came from: those the user changed since the page last
+// showed results, each with its value.
+TEST(PageModel, AFaultNamesTheEntriesChangedSinceTheLastResults) {
+    TProbePage page;
+    page.AddInput("edP", "Давление", "Pраб", "", nullptr);
+    page.AddInput("edT", "Температура", "t", "", nullptr);
+    page.Add("edOut", TKind::DecimalEdit, TRole::Result);
+    // The result is the product; an overflow or a temperature of -1 is a fault.
+    const TPageHandler compute = [&page] {
+        if (!page.CheckEdits({"edP", "edT"})) return;
+        const long double t = page.Value("edT");
+        if (t == -1) throw EZeroDivide(ZeroDivideText(), "1/(t+1)");
+        const double product = ToDoubleChecked(page.Value("edP") * page.Value("edT") * 1e300L, "P*t");
+        page.SetText("edOut", FloatToStrGeneral(product));
+    };
+    page.Get("edP").OnChange = compute;
+    page.Get("edT").OnChange = compute;
+
+    page.Enter("edP", "2");
+    page.Enter("edT", "3");
+    ASSERT_TRUE(page.Messages().empty());
+    page.Enter("edP", "1e300");
+    EXPECT_EQ(Cp1251ToUtf8(page.TakeMessages().at(0)), "переполнение: Давление Pраб = 1e300");
+    // The entry stays named until results are shown again, with every entry changed since.
+    page.Enter("edT", "-1");
+    EXPECT_EQ(Cp1251ToUtf8(page.TakeMessages().at(0)),
+              "деление на ноль: Давление Pраб = 1e300; Температура t = -1");
+    page.Enter("edP", "1");
+    page.TakeMessages(); // t is still -1
+    page.Enter("edT", "1");
+    EXPECT_TRUE(page.Messages().empty());
+    page.Enter("edT", "-1");
+    EXPECT_EQ(Cp1251ToUtf8(page.TakeMessages().at(0)), "деление на ноль: Температура t = -1");
+    // A fault no entry started (a button) is told as it is.
+    page.AddButton("btnGo", "", [] { throw EOverflow(OverflowText(), "x"); });
+    page.Enter("edT", "2");
+    page.Click("btnGo");
+    EXPECT_EQ(Cp1251ToUtf8(page.TakeMessages().at(0)), "переполнение");
+}
+
 TEST(PageModel, EnterMovesToTheNextInputOfTheSamePanel) {
     TProbePage page;
     page.Add("ed1", TKind::DecimalEdit, TRole::Input);
@@ -498,7 +540,7 @@ TEST(PageModel, TextGridPrintsItsDataAndTellsEditedCells) {
 }
 
 // A file action asks the view for a name through one seam; a cancel runs nothing, and a failing
-// action is a message, as any handler's failure.
+// action is a message, as any handler's failure, and a failure the caller can tell (zcalc run's status).
 TEST(PageModel, FileActionAsksThroughTheSeam) {
     TProbePage page;
     std::vector<std::string> saved;
@@ -509,7 +551,7 @@ TEST(PageModel, FileActionAsksThroughTheSeam) {
         if (path == "bad") throw EZeltaError("cannot write bad");
         saved.push_back(path);
     });
-    page.ClickFileAction("btnSave");
+    EXPECT_FALSE(page.ClickFileAction("btnSave"));
     EXPECT_EQ(page.TakeMessages().size(), 1u); // nothing to ask: told, not thrown
 
     std::optional<std::string> answer = "out.xls";
@@ -518,17 +560,25 @@ TEST(PageModel, FileActionAsksThroughTheSeam) {
         asked.push_back(r.Save);
         return answer;
     });
-    page.ClickFileAction("btnSave");
-    answer.reset(); // cancelled
-    page.ClickFileAction("btnSave");
+    EXPECT_TRUE(page.ClickFileAction("btnSave"));
+    answer.reset(); // cancelled: no failure
+    EXPECT_TRUE(page.ClickFileAction("btnSave"));
     answer = "bad";
-    page.ClickFileAction("btnSave");
+    EXPECT_FALSE(page.ClickFileAction("btnSave"));
     EXPECT_EQ(asked, (std::vector<bool>{true, true, true}));
     EXPECT_EQ(saved, std::vector<std::string>{"out.xls"});
     EXPECT_EQ(page.TakeMessages(), std::vector<std::string>{"cannot write bad"});
     page.SetEnabled("btnSave", false);
-    page.ClickFileAction("btnSave");
+    EXPECT_FALSE(page.ClickFileAction("btnSave"));
     EXPECT_EQ(asked.size(), 3u);
+
+    // A grid's load tells its failure the same way.
+    page.AddTextGrid("grid", "", 2, 2, 0, 0, [](const std::string& path) {
+        if (path == "bad") throw EZeltaError("line 2: not a number");
+    });
+    EXPECT_TRUE(page.LoadGridFile("grid", "good"));
+    EXPECT_FALSE(page.LoadGridFile("grid", "bad"));
+    EXPECT_EQ(page.TakeMessages(), std::vector<std::string>{"line 2: not a number"});
 }
 
 TEST(PageModel, DateTextsAreCalendarDays) {

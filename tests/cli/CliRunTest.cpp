@@ -10,6 +10,7 @@
 #include "common/Text1251.h"
 #include "data/ZeltaPack.h"
 #include "pages/PageRegistry.h"
+#include "water/SamplesPage.h"
 #include "water/WaterModelPage.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,11 @@ public:
             if (!in) throw EZeltaError(Ru("файл не найден: ") + path);
             std::vector<std::vector<std::string>> cells{{"N", "X", "Y"}};
             std::string x, y;
-            while (in >> x >> y) cells.push_back({std::to_string(cells.size()), x, y});
+            while (in >> x >> y) {
+                if (y == "x")
+                    throw EZeltaError(Ru("строка ") + std::to_string(cells.size()) + Ru(": не число"));
+                cells.push_back({std::to_string(cells.size()), x, y});
+            }
             SetCells("sgPoints", std::move(cells));
         });
         AddRadioGroup("rgMode", "Режим", {"первый", "второй"}, nullptr);
@@ -96,6 +101,50 @@ TEST_F(CliRun, GridsFileActionsRadioGroupsAndDates) {
     EXPECT_EQ(*saved, "1\t2\\n3,5\t4");
 }
 
+// A load or a save that fails ends the run there with status 1: its message is printed with the fields,
+// and what came after it is not done, so that no complaint of its own can hide the failure.
+TEST_F(CliRun, AFailedLoadOrSaveEndsTheRunWithStatusOne) {
+    {
+        std::ofstream bad(Path("bad.txt"));
+        bad << "1 2\n3 x\n";
+    }
+    const TRun load = RunProbe({"sgPoints=@" + Path("bad.txt"), "rgMode=1", "report=" + Path("out.txt")});
+    EXPECT_EQ(load.Status, 1);
+    EXPECT_EQ(load.Out, "sgPoints=\n"
+                        "rgMode=\n" // not chosen: the run ended before
+
+                        "edDate=\n"
+                        "lbStatus=\n"
+                        "message=строка 2: не число\n");
+    EXPECT_FALSE(std::filesystem::exists(Path("out.txt")));
+
+    const TRun save = RunProbe({"report=" + Path("no-such-folder/out.txt"), "rgMode=1"});
+    EXPECT_EQ(save.Status, 1);
+    EXPECT_NE(save.Out.find("rgMode=\n"), std::string::npos) << save.Out;
+    EXPECT_NE(save.Out.find("message="), std::string::npos) << save.Out;
+    EXPECT_EQ(save.Err, "");
+}
+
+// A spreadsheet holds 65 536 rows: a table of more samples than fit under its two title rows is not
+// saved, and the run says so with status 1.
+TEST_F(CliRun, ASpreadsheetTooLongForItsFormatIsAFailedSave) {
+    std::string lines = "header\n";
+    for (int i = 0; i < 65535; ++i) lines += "1\n";
+    {
+        std::ofstream samples(Path("many.csv"), std::ios::binary);
+        samples << lines;
+    }
+    TSolCsvPage page;
+    testing::internal::CaptureStdout();
+    const int status = cli::RunPageArgs(*FindTool("samples"), page,
+                                        {"DBGridEh1=@" + Path("many.csv"), "xls=" + Path("many.xls")});
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(out.find("message=Ячейка вне листа Excel"), std::string::npos)
+        << out.substr(out.size() > 300 ? out.size() - 300 : 0);
+    EXPECT_FALSE(std::filesystem::exists(Path("many.xls")));
+}
+
 // Each wrong form is a usage error that names the argument, before the page sees anything.
 TEST_F(CliRun, WrongFormsAreUsageErrors) {
     const struct {
@@ -146,7 +195,7 @@ TEST_F(CliRun, WaterReportAsTheButtonWritesIt) {
         std::ofstream pack(Path("z_calc.dat"), std::ios::binary);
         pack << BuildPack({{"vd.rtf", templ}});
     }
-    const std::vector<std::string> entries = {"sv_k2_1=1840", "sv_a1_1=12760,5", "sv_a4_2=26", "sv_a2_1=x"};
+    const std::vector<std::string> entries = {"sv_k2_1=1840", "sv_a1_1=12760,5", "sv_a4_2=26", "sv_a2_1=427"};
 
     TWaterModelPage byButton;
     byButton.SetPackPath(Path("z_calc.dat"));

@@ -308,7 +308,10 @@ TEST(HenryPage, FloatingPointFaultsAbandonTheComputation) {
         for (const char* name : {"ed_h2s_MD", "ed_CO2_MD", "ed_O2_MD"}) page.Enter(name, "0.01");
         const auto before = Outputs(page, c.name);
         page.Enter(c.name, c.text);
-        EXPECT_EQ(page.TakeMessages(), std::vector<std::string>{Ru(c.message)}) << c.name << "=" << c.text;
+        // The fault names the entry it came from.
+        EXPECT_EQ(page.TakeMessages(),
+                  std::vector<std::string>{Ru(c.message) + ": " + page.Caption(c.name) + " = " + c.text})
+            << c.name << "=" << c.text;
         EXPECT_EQ(Outputs(page, c.name), before) << c.name << "=" << c.text;
     }
 }

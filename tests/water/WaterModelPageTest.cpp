@@ -370,16 +370,18 @@ TEST(WaterModelPage, NegativeContentsAreRefused) {
                   Cp1251ToUtf8(page.Caption(name)) + ": значение должно быть не меньше 0");
         EXPECT_EQ(Shown(page), before) << name;
         EXPECT_EQ(page.Model().Eq, model.Eq) << name;
+        EXPECT_FALSE(page.ModelCurrent());
         page.Enter(name, "0");
         EXPECT_FALSE(page.Component(name).Invalid) << name;
         EXPECT_EQ(page.Text(kStatus), "") << name;
+        EXPECT_TRUE(page.ModelCurrent());
     }
     TWaterModelPage page;
     EXPECT_EQ(Cp1251ToUtf8(page.Caption("sv_a4_2")), "SO4^2-, мг-экв/л");
 }
 
-// Absurd entries: a number past the double range, or a model that overflows, is an error message; the
-// previous results stay and nothing infinite is shown.
+// Absurd entries: a number past the double range, or a model that overflows, is an error message naming
+// the entry; the previous results stay and nothing infinite is shown.
 TEST(WaterModelPage, FaultsAreMessages) {
     TWaterModelPage page;
     page.Enter("sv_k2_1", "100");
@@ -392,13 +394,13 @@ TEST(WaterModelPage, FaultsAreMessages) {
     page.Enter("sv_a1_1", "0");
     // A conversion that overflows: 1e307 * 35.42.
     page.Enter("sv_a1_2", "1e307");
-    EXPECT_EQ(page.TakeMessages(), std::vector<std::string>{Ru("переполнение")});
+    EXPECT_EQ(page.TakeMessages(), std::vector<std::string>{Ru("переполнение: Cl-, мг-экв/л = 1e307")});
     EXPECT_EQ(page.Text("sv_a1_1"), "0");
     EXPECT_EQ(Shown(page), before);
     page.Enter("sv_a1_2", "0");
     // A model that overflows: the sulfate of 1.7e308 mg/l makes 71 * 3.5e306 mg/l of Na2SO4.
     page.Enter("sv_a4_1", "1.7e308");
-    EXPECT_EQ(page.TakeMessages(), std::vector<std::string>{Ru("переполнение")});
+    EXPECT_EQ(page.TakeMessages(), std::vector<std::string>{Ru("переполнение: SO4^2-, мг/л = 1.7e308")});
     EXPECT_EQ(Shown(page), before);
     EXPECT_EQ(page.Model().Mg[wiSO4], 0);
 }

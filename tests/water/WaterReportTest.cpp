@@ -148,10 +148,8 @@ TEST_F(WaterReportPage, ButtonWritesTheFilledTemplateAndOpensIt) {
     page_.Enter("sv_a1_2", "10");
     page_.Enter("sv_a4_2", "4");
     page_.Enter("sv_k2_2", "2");
-    // A later entry without a number leaves the report with the numbers of the last recompute.
-    page_.Enter("sv_k3_1", "x");
     answer_ = dir_.File("отчет.rtf");
-    page_.ClickFileAction(kExport);
+    EXPECT_TRUE(page_.ClickFileAction(kExport));
     EXPECT_EQ(asked_, 1);
     EXPECT_TRUE(page_.Messages().empty());
     ASSERT_EQ(opened_, std::vector<std::string>{*answer_});
@@ -191,10 +189,48 @@ TEST_F(WaterReportPage, AllIonsZero) {
     EXPECT_NE(written.find("{\\b " + Ru("Хлоридно-магниевый") + "}"), std::string::npos);
 }
 
+// The report is the model of the entries as they stand, or none: after an entry without a number, one
+// out of its range, or a fault, the save is refused with the reason, before anything is asked; mended,
+// the report is written.
+TEST_F(WaterReportPage, AReportOfEntriesWithoutTheirModelIsRefused) {
+    const struct {
+        const char* name;
+        const char* text;
+        const char* reason;
+    } cases[] = {
+        {"sv_k3_1", "x", "Ошибка ввода (Mg^2+, мг/л)"},
+        {"sv_a2_2", "-3", "HCO3-, мг-экв/л: значение должно быть не меньше 0"},
+        {"sv_a4_1", "1.7e308", "ошибка вычислений (переполнение)"},
+        {"sv_a1_2", "1e307", "ошибка вычислений (переполнение)"}, // in the conversion to mg/l
+        {"sv_a1_1", "1e400", ""},                                 // past the range of a double
+    };
+    for (const auto& c : cases) {
+        page_.Enter("sv_a1_2", "10");
+        page_.Enter("sv_k2_2", "2");
+        page_.Enter(c.name, c.text);
+        page_.TakeMessages();
+        answer_ = dir_.File("refused.rtf");
+        EXPECT_FALSE(page_.ClickFileAction(kExport)) << c.name;
+        EXPECT_EQ(asked_, 0) << c.name;
+        const std::vector<std::string> told = page_.TakeMessages();
+        ASSERT_EQ(told.size(), 1u) << c.name;
+        EXPECT_TRUE(Cp1251ToUtf8(told[0]).starts_with(std::string("Отчет не записан: ") + c.reason))
+            << Cp1251ToUtf8(told[0]);
+        EXPECT_FALSE(std::filesystem::exists(*answer_)) << c.name;
+        EXPECT_TRUE(opened_.empty());
+        page_.Enter(c.name, "0");
+        EXPECT_TRUE(page_.ClickFileAction(kExport)) << c.name;
+        EXPECT_TRUE(std::filesystem::exists(*answer_)) << c.name;
+        std::filesystem::remove(*answer_);
+        opened_.clear();
+        asked_ = 0;
+    }
+}
+
 TEST_F(WaterReportPage, MissingTemplateIsToldBeforeAnythingIsAsked) {
     UsePack({{"steel.dat", "x"}});
     answer_ = dir_.File("r.rtf");
-    page_.ClickFileAction(kExport);
+    EXPECT_FALSE(page_.ClickFileAction(kExport)) << "a save that did not happen";
     EXPECT_EQ(asked_, 0);
     EXPECT_EQ(page_.TakeMessages(), std::vector<std::string>{TextByKey("dzcalc122")});
     EXPECT_EQ(Cp1251ToUtf8(TextByKey("dzcalc122")), "ресурс vd.rtf не найден в z_calc.dat");

@@ -312,6 +312,7 @@ void TPageModel::SetText(std::string_view name, std::string_view text) {
     TPageComponent& c = Get(name);
     std::string t = c.Rule ? c.Rule(text) : std::string(text);
     RefuseNonFinite(c, t);
+    if (c.Role == TComponentRole::Result) resultsWritten_ = true;
     if (t == c.Text) return;
     c.Text = std::move(t);
     Notify(TPageEvent::Text, c.Name);
@@ -341,29 +342,55 @@ void TPageModel::SetItemIndex(std::string_view name, int index) {
     Notify(TPageEvent::Items, c.Name);
 }
 
-void TPageModel::AtBoundary(const std::function<void()>& action) {
+std::string TPageModel::FaultText(const std::exception& error) const {
+    std::string text = error.what();
+    std::string entries;
+    for (const std::string& name : changed_) {
+        if (!entries.empty()) entries += "; ";
+        entries += Caption(name) + " = " + ShownText(name);
+    }
+    return entries.empty() ? text : text + ": " + entries;
+}
+
+bool TPageModel::AtBoundary(const std::function<void()>& action, std::string_view origin) {
     if (!running_.empty()) {
         // Called from a handler: the outer event's boundary reports what goes wrong.
         action();
-        return;
+        return true;
     }
+    // An entry the user changes is where a later fault may come from, until results are shown again.
+    if (const TPageComponent* c = Find(origin); c && c->Role == TComponentRole::Input &&
+                                                c->Kind != TComponentKind::Memo &&
+                                                c->Kind != TComponentKind::Grid) {
+        std::erase(changed_, c->Name);
+        changed_.push_back(c->Name);
+    }
+    resultsWritten_ = false;
     try {
         action();
+        if (resultsWritten_) changed_.clear();
+        return true;
     } catch (const EAbort&) {
         // Stopped on purpose by the page's own handler: nothing to tell.
+    } catch (const EMathError& e) {
+        // "переполнение" alone would leave the user guessing which of the values it came from.
+        ShowMessage(FaultText(e));
     } catch (const EZeltaError& e) {
         ShowMessage(e.what());
     } catch (const std::exception& e) {
         // Whatever else goes wrong in a handler is told as well: it never reaches the window's loop.
         ShowMessage(ExceptionText(e));
     }
+    return false;
 }
 
 void TPageModel::UserEdit(std::string_view name, std::string_view text) {
-    AtBoundary([&] {
-        if (!IsFocused(name)) SetFocus(name);
-        if (Text(name) != text) SetText(name, text);
-    });
+    AtBoundary(
+        [&] {
+            if (!IsFocused(name)) SetFocus(name);
+            if (Text(name) != text) SetText(name, text);
+        },
+        name);
 }
 
 void TPageModel::UserFocus(std::string_view name) {
@@ -383,22 +410,22 @@ void TPageModel::EditCell(std::string_view name, int row, int column, std::strin
     });
 }
 
-void TPageModel::LoadGridFile(std::string_view name, const std::string& path) {
+bool TPageModel::LoadGridFile(std::string_view name, const std::string& path) {
     const TPageComponent& c = Component(name);
     if (c.Kind != TComponentKind::Grid || !c.OnLoadFile)
         throw EZeltaError(Ru("в компонент не загружается файл: ") + c.Name);
     const TFileHandler handler = c.OnLoadFile;
-    AtBoundary([&] { handler(path); });
+    return AtBoundary([&] { handler(path); });
 }
 
-void TPageModel::ClickFileAction(std::string_view name) {
+bool TPageModel::ClickFileAction(std::string_view name) {
     const TPageComponent& c = Component(name);
     if (c.Kind != TComponentKind::FileAction) throw EZeltaError(Ru("не действие с файлом: ") + c.Name);
-    if (!c.Visible || !c.Enabled || !c.OnFile) return;
+    if (!c.Visible || !c.Enabled || !c.OnFile) return false;
     const TFileRequest request = c.Request;
     const TFileHandler handler = c.OnFile;
     const TPageHandler prepare = c.OnClick;
-    AtBoundary([&] {
+    return AtBoundary([&] {
         // The action's own first step, before anything is asked; it stops the action with EAbort.
         if (prepare) prepare();
         if (!fileAsker_) throw EZeltaError(Ru("не задано, где спросить имя файла: ") + c.Name);
@@ -477,23 +504,27 @@ std::string TPageModel::GridText(std::string_view name) const {
 void TPageModel::Enter(std::string_view name, std::string_view text) {
     const TPageComponent& c = Component(name);
     const std::string typed = c.Typing ? c.Typing(text) : std::string(text);
-    AtBoundary([&] {
-        SetFocus(name);
-        SetText(name, typed);
-    });
+    AtBoundary(
+        [&] {
+            SetFocus(name);
+            SetText(name, typed);
+        },
+        name);
 }
 
 void TPageModel::Select(std::string_view name, int index) {
     TPageComponent& c = Get(name);
     if (index < 0 || index >= static_cast<int>(c.Items.size()))
         throw EZeltaError(Ru("нет элемента списка ") + c.Name + " " + std::to_string(index));
-    AtBoundary([&] {
-        SetFocus(name);
-        if (c.ItemIndex == index) return;
-        c.ItemIndex = index;
-        Notify(TPageEvent::Items, c.Name);
-        RaiseChange(c);
-    });
+    AtBoundary(
+        [&] {
+            SetFocus(name);
+            if (c.ItemIndex == index) return;
+            c.ItemIndex = index;
+            Notify(TPageEvent::Items, c.Name);
+            RaiseChange(c);
+        },
+        name);
 }
 
 void TPageModel::Click(std::string_view name) {

@@ -172,11 +172,13 @@ public:
     void EditCell(std::string_view name, int row, int column, std::string_view text);
     // Runs an action of the page at the event boundary (a grid's own editing, say).
     void UserAction(const std::function<void()>& action) { AtBoundary(action); }
-    // Loads a file into a grid as the page's load does (NAME=@FILE on the command line).
-    void LoadGridFile(std::string_view name, const std::string& path);
+    // Loads a file into a grid as the page's load does (NAME=@FILE on the command line). False when the
+    // load failed (the page told why).
+    bool LoadGridFile(std::string_view name, const std::string& path);
     // Clicks a file action: runs its OnClick (which may stop it by EAbort), asks for a file name
-    // through the seam and, unless cancelled, runs the action with it.
-    void ClickFileAction(std::string_view name);
+    // through the seam and, unless cancelled, runs the action with it. False when the action failed or
+    // was stopped (the page told why); a cancelled choice of the file is no failure.
+    bool ClickFileAction(std::string_view name);
     // `owner` marks whose seam it is: ClearFileAsker by another owner leaves it in place.
     void SetFileAsker(TFileAsker asker, const void* owner = nullptr) {
         fileAsker_ = std::move(asker);
@@ -320,12 +322,20 @@ protected:
 private:
     void Notify(TPageEvent event, const std::string& name);
     void RaiseChange(TPageComponent& c);
-    // Runs a user action; an EZeltaError from a handler becomes a message.
-    void AtBoundary(const std::function<void()>& action);
+    // Runs a user action that `origin` (a component's name, or empty) started; an EZeltaError from a
+    // handler becomes a message, an arithmetic fault's naming the entries it came from. False when the
+    // action ended in an error.
+    bool AtBoundary(const std::function<void()>& action, std::string_view origin = {});
+    // What an arithmetic fault is told with: the entries changed since results were last written.
+    std::string FaultText(const std::exception& error) const;
 
     std::deque<TPageComponent> components_;
     std::map<std::string, TPageComponent*, std::less<>> byName_;
     std::vector<const TPageComponent*> running_; // handlers under way, innermost last
+    // The entries the user changed since the page last wrote its results, oldest first: where a fault
+    // that ends a computation came from.
+    std::vector<std::string> changed_;
+    bool resultsWritten_ = false; // during a user action: a result was written
     std::string focused_;
     int helpTopic_ = 0;
     std::vector<std::string> messages_;

@@ -303,14 +303,13 @@ void TSolCsvPage::sol_csvCalcFields(TZeltaMemoryData& data) {
 void TSolCsvPage::LoadSamples(const std::string& path) {
     const std::optional<std::string> bytes = ReadWholeFile(path, kMaxFileBytes);
     if (!bytes) {
-        // The table is emptied all the same: a load always replaces what was there.
-        if (FileExists(path))
-            ShowMessage(Ru("Файл проб не прочитан (больше ") + std::to_string(kMaxFileBytes >> 20) +
-                        Ru(" МБ или нет доступа): ") + Utf8To1251(path));
-        else
-            ShowMessage(TextByKey("dzsFail_ne_naiden_") + Utf8To1251(path));
+        // The table is emptied all the same: a load always replaces what was there. The load failed,
+        // though, and says so as an error.
         LoadSamplesBytes("");
-        return;
+        if (FileExists(path))
+            throw EZeltaError(Ru("Файл проб не прочитан (больше ") + std::to_string(kMaxFileBytes >> 20) +
+                              Ru(" МБ или нет доступа): ") + Utf8To1251(path));
+        throw EZeltaError(TextByKey("dzsFail_ne_naiden_") + Utf8To1251(path));
     }
     LoadSamplesBytes(*bytes);
 }

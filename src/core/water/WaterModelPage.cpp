@@ -66,12 +66,23 @@ const TTransItem* TWaterModelPage::FindTransItem(std::string_view edit) const {
     return nullptr;
 }
 
+namespace {
+
+// Why an error left the entries without a model: an arithmetic fault, or a number past the range of a
+// double.
+std::string FailureReason(const EZeltaError& error) {
+    if (dynamic_cast<const EMathError*>(&error)) return TextByKey("dzcalc127") + " (" + error.what() + ")";
+    return error.what();
+}
+
+} // namespace
+
 void TWaterModelPage::TransChange(std::string_view sender) {
     const TTransItem* item = FindTransItem(sender);
     if (!item) return;
     const bool fromMg = item->MgEdit == sender;
     const std::string& other = fromMg ? item->EqEdit : item->MgEdit;
-    {
+    try {
         // Written silently: the partner must not convert back.
         const auto detached = DetachChange(other);
         if (CheckValue(sender)) {
@@ -79,6 +90,9 @@ void TWaterModelPage::TransChange(std::string_view sender) {
             const double converted = fromMg ? value / item->E : value * item->E;
             SetText(other, FmtFixed2(CheckFinite(converted, fromMg ? "/" : "*")));
         }
+    } catch (const EZeltaError& e) {
+        modelError_ = FailureReason(e);
+        throw;
     }
     CalcWaterModel();
 }
@@ -92,23 +106,35 @@ void TWaterModelPage::CalcWaterModel() {
         all = CheckValue(ion.EqEdit) && all;
     }
     if (!all) {
-        // A negative content is told; text that is no number is marked.
-        std::string outside;
+        // A negative content is told; text that is no number is marked, and named if a report is asked.
+        std::string outside, notNumbers;
         for (const TWaterIonRow& ion : kIons)
-            for (const char* name : {ion.MgEdit, ion.EqEdit})
-                if (outside.empty()) outside = Component(name).RangeError;
+            for (const char* name : {ion.MgEdit, ion.EqEdit}) {
+                const TPageComponent& c = Component(name);
+                if (!c.Invalid) continue;
+                if (outside.empty()) outside = c.RangeError;
+                if (c.RangeError.empty()) notNumbers += (notNumbers.empty() ? "" : "; ") + Caption(name);
+            }
         SetText(kStatus, outside);
+        modelError_ = !outside.empty() ? outside : TextByKey("dzcalc152") + " (" + notNumbers + ")";
         return;
     }
     TWaterModel m;
-    for (int i = 0; i < kWaterIons; ++i) {
-        const TWaterIonRow& ion = kIons[static_cast<std::size_t>(i)];
-        m.Mg[static_cast<std::size_t>(i)] = EditNumber(Text(ion.MgEdit));
-        m.Eq[static_cast<std::size_t>(i)] = EditNumber(Text(ion.EqEdit));
+    // A number past the range of a double, or a fault (an overflow from absurd entries), ends here: the
+    // previous model and results stay.
+    try {
+        for (int i = 0; i < kWaterIons; ++i) {
+            const TWaterIonRow& ion = kIons[static_cast<std::size_t>(i)];
+            m.Mg[static_cast<std::size_t>(i)] = EditNumber(Text(ion.MgEdit));
+            m.Eq[static_cast<std::size_t>(i)] = EditNumber(Text(ion.EqEdit));
+        }
+        ComputeWaterModel(m);
+    } catch (const EZeltaError& e) {
+        modelError_ = FailureReason(e);
+        throw;
     }
-    // A fault (an overflow from absurd entries) ends here: the previous model and results stay.
-    ComputeWaterModel(m);
     model_ = m;
+    modelError_.clear();
 
     SetText(kHardness, FmtFixed2(m.CationsEq));
     SetText(kCationsMg, FmtFixed2(m.CationsMg));
@@ -144,8 +170,13 @@ void TWaterModelPage::CalcWaterModel() {
                          : std::string());
 }
 
+void TWaterModelPage::RefuseStaleReport() const {
+    if (!modelError_.empty()) throw EZeltaError(TextByKey("dzcalcReportRefused") + modelError_);
+}
+
 void TWaterModelPage::btnWordExportClick() {
     template_.reset();
+    RefuseStaleReport();
     std::optional<std::string> bytes;
     std::string error;
     bool listed = false;
@@ -170,6 +201,7 @@ std::string TWaterModelPage::ReportText(std::string_view templ) const {
 void TWaterModelPage::SaveReport(const std::string& path) {
     // Taken by the click; a save without one (called on its own) takes it now.
     if (!template_) btnWordExportClick();
+    RefuseStaleReport();
     const std::string text = ReportText(*template_);
     template_.reset();
     // A file that cannot be written throws here, and nothing is opened.

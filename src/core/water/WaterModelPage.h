@@ -108,6 +108,9 @@ public:
     void CalcWaterModel();
     // The model of the last recompute that succeeded.
     const TWaterModel& Model() const { return model_; }
+    // Whether the model shown is that of the entries as they stand (a report of another would not be the
+    // water entered).
+    bool ModelCurrent() const { return modelError_.empty(); }
 
     // "Экспорт в Word": the template is taken from the pack before the file is asked for; without it
     // the page says so and asks nothing.
@@ -124,9 +127,12 @@ public:
 private:
     // The report's bytes from a template.
     std::string ReportText(std::string_view templ) const;
+    // Throws EZeltaError when the model is not that of the entries.
+    void RefuseStaleReport() const;
 
     std::vector<TTransItem> transItems_;
     TWaterModel model_;
+    std::string modelError_;              // why the entries have no model; empty when the model is theirs
     std::optional<std::string> template_; // taken by the click, used by the save
     std::string packPath_;
     std::function<void(const std::string& path)> opener_;
